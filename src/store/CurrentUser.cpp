@@ -1,0 +1,22 @@
+#include "store/CurrentUser.h"
+
+#include "store/RegistryValues.h"
+
+namespace zel {
+
+QString CurrentUser::DbNameFor(UserDb db, const QString& userName) {
+    return QString::fromLatin1(kUserDbBaseNames[static_cast<int>(db)]) + userName;
+}
+
+bool CurrentUser::SetCurrentUser(const QString& name, RegistryValues& registry) {
+    name_ = name == kDefaultUserName ? QString() : name;
+    for (int i = 0; i < 6; ++i)
+        dbNames_[i] = DbNameFor(static_cast<UserDb>(i), name_);
+    return registry.SetString(kLastUserValue, name_);
+}
+
+bool CurrentUser::LoadLastUser(RegistryValues& registry) {
+    return SetCurrentUser(registry.GetString(kLastUserValue), registry);
+}
+
+}  // namespace zel

@@ -1,0 +1,67 @@
+// One store file on disk (store.db, or a backup volume): a SQLite database of named record
+// databases. Open it once and hand it to every StoreDatabase; it owns the connection.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace zel {
+
+class RecordStore {
+public:
+    enum class Mode {
+        ReadWrite,          // the user's own store; created when the file is missing or empty
+        ReadOnlyUntrusted,  // a volume from outside (restore): read-only, defensive
+    };
+
+    // Opens or creates the file. A file that is not ours, is damaged (quick_check) or has an
+    // unknown schema version is refused with a message naming it and is left byte for byte
+    // as it was. Returns nullptr and sets *error then.
+    static std::unique_ptr<RecordStore> Open(const QString& path, Mode mode, QString* error);
+
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    const QString& Path() const { return path_; }
+    bool IsReadOnly() const { return mode_ == Mode::ReadOnlyUntrusted; }
+    // Full integrity_check; true when SQLite reports "ok".
+    bool IntegrityCheck();
+    // The message of the last failed operation on this store, naming the file.
+    QString LastError() const { return lastError_; }
+
+    // For StoreDatabase, StoreTransaction and volumes.
+    sqlite3* Handle() const { return db_; }
+    struct Statements;
+    Statements& Stmts() { return *stmts_; }
+    void SetLastError(const QString& message) { lastError_ = message; }
+
+private:
+    RecordStore() = default;
+
+    QString path_;
+    Mode mode_ = Mode::ReadWrite;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statements> stmts_;
+    QString lastError_;
+};
+
+// Groups the store steps of one user action into one transaction, so that a crash never leaves
+// half of it done. Rolls back unless Commit() was called. Nests: only the outermost commits.
+class StoreTransaction {
+public:
+    explicit StoreTransaction(RecordStore& store);
+    ~StoreTransaction();
+    StoreTransaction(const StoreTransaction&) = delete;
+    StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+    bool Commit();
+
+private:
+    RecordStore& store_;
+    bool active_ = false;
+};
+
+}  // namespace zel

@@ -1,0 +1,87 @@
+#include "store/RegistryValues.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace zel {
+
+namespace {
+
+// QSettings nests groups with '/', the registry with '\'.
+QString GroupOf(const QString& key) {
+    if (key.compare(kSettingsKey, Qt::CaseInsensitive) == 0)
+        return {};
+    QString group = key;
+    group.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return group;
+}
+
+}  // namespace
+
+RegistryValues::RegistryValues(std::unique_ptr<QSettings> settings)
+    : settings_(std::move(settings)) {}
+
+RegistryValues::~RegistryValues() = default;
+
+std::unique_ptr<RegistryValues> RegistryValues::OpenNative(QString* error) {
+    // On Windows this is HKEY_CURRENT_USER\Software\Tessik\Zelmora.
+    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                QStringLiteral("Tessik"),
+                                                QStringLiteral("Zelmora"));
+    if (settings->status() != QSettings::NoError) {
+        if (error)
+            *error = QStringLiteral("The settings in %1 cannot be read.").arg(settings->fileName());
+        return nullptr;
+    }
+    return std::unique_ptr<RegistryValues>(new RegistryValues(std::move(settings)));
+}
+
+std::unique_ptr<RegistryValues> RegistryValues::OpenIniFile(const QString& path, QString* error) {
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (settings->status() != QSettings::NoError) {
+        if (error)
+            *error = QStringLiteral("The settings file %1 cannot be read.").arg(path);
+        return nullptr;
+    }
+    return std::unique_ptr<RegistryValues>(new RegistryValues(std::move(settings)));
+}
+
+QString RegistryValues::Location() const { return settings_->fileName(); }
+
+QString RegistryValues::PathOf(const QString& key, const QString& name) const {
+    const QString group = GroupOf(key);
+    return group.isEmpty() ? name : group + QLatin1Char('/') + name;
+}
+
+std::uint32_t RegistryValues::GetDword(RegistryRoot, const QString& key,
+                                       const QString& name) const {
+    const QVariant v = settings_->value(PathOf(key, name));
+    if (!v.isValid())
+        return 0;
+    bool ok = false;
+    const qulonglong n = v.toString().toULongLong(&ok);
+    return ok && n <= 0xFFFFFFFFull ? static_cast<std::uint32_t>(n) : 0;
+}
+
+bool RegistryValues::SetDword(RegistryRoot, const QString& key, const QString& name,
+                              std::uint32_t value) {
+    settings_->setValue(PathOf(key, name), static_cast<qulonglong>(value));
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
+QString RegistryValues::GetString(RegistryRoot, const QString& key, const QString& name) const {
+    const QVariant v = settings_->value(PathOf(key, name));
+    if (!v.isValid())
+        return {};
+    return v.toString().left(kMaxStringRead);
+}
+
+bool RegistryValues::SetString(RegistryRoot, const QString& key, const QString& name,
+                               const QString& text) {
+    settings_->setValue(PathOf(key, name), text);
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
+}  // namespace zel
