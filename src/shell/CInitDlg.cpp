@@ -1,0 +1,92 @@
+#include "shell/CInitDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimerEvent>
+
+#include "platform/DialogUnits.h"
+#include "platform/Fonts.h"
+#include "platform/Pictures.h"
+#include "platform/ResourceIds.h"
+
+namespace zel {
+
+namespace {
+constexpr int kTimerPeriodMs = 100;
+}
+
+CInitDlg::CInitDlg(Environment& env, std::function<void(CInitDlg&)> load, QWidget* parent)
+    : CDialogBase(env, parent),
+      load_(std::move(load)),
+      logo_(new QLabel(this)),
+      text_(new QLineEdit(this)),
+      progress_(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("CInitDlg"));
+    setWindowTitle(QStringLiteral("Initializing Zelmora"));
+    // No close box: the dialog ends only when the load has run.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(DluToPixelsX(108), DluToPixelsY(55));
+    setFont(TahomaFont(8));
+
+    const int width = DluToPixelsX(108);
+    logo_->setObjectName(QStringLiteral("logo"));
+    logo_->setPixmap(RenderPicture(QStringLiteral("logo"), QSize(128, 34), devicePixelRatioF()));
+    logo_->setGeometry((width - 128) / 2, DluToPixelsY(3), 128, 34);
+    text_->setObjectName(QString::number(ids::kCtlInitStepText));
+    text_->setReadOnly(true);
+    text_->setFrame(false);
+    text_->setFocusPolicy(Qt::NoFocus);
+    text_->setGeometry(DluRect(4, 26, 100, 10));
+    progress_->setObjectName(QString::number(ids::kCtlInitProgress));
+    progress_->setTextVisible(false);
+    progress_->setGeometry(DluRect(4, 40, 100, 9));
+}
+
+void CInitDlg::OnInitDialog() {
+    CDialogBase::OnInitDialog();
+    timer_.start(kTimerPeriodMs, this);
+    progress_->setRange(0, 6);
+    progress_->setValue(0);
+}
+
+void CInitDlg::DoDataExchange(DataExchange& dx) { DdxText(dx, text_, stepText_); }
+
+void CInitDlg::SetStepText(const QString& text) {
+    stepText_ = text;
+    history_ << text;
+    UpdateData(false);
+    // The load holds the thread; let the new text show.
+    text_->repaint();
+}
+
+void CInitDlg::Step() {
+    progress_->setValue(qMin(progress_->maximum(), progress_->value() + 1));
+    progress_->repaint();
+}
+
+void CInitDlg::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == timer_.timerId())
+        FireTimer();
+    else
+        CDialogBase::timerEvent(event);
+}
+
+void CInitDlg::RunLoad() {
+    timer_.stop();
+    if (loaded_)
+        return;
+    loaded_ = true;
+    if (load_)
+        load_(*this);
+}
+
+void CInitDlg::FireTimer() {
+    RunLoad();
+    done(ids::kIdOk);
+}
+
+void CInitDlg::PrepareUnattended() { RunLoad(); }
+
+}  // namespace zel

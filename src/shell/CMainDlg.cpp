@@ -1,0 +1,292 @@
+#include "shell/CMainDlg.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QTabBar>
+
+#include "aerobic/CAerobicPage.h"
+#include "daily/CFoodLogPage.h"
+#include "overview/CCalendarPage.h"
+#include "overview/CTodayPage.h"
+#include "platform/CCommandBar.h"
+#include "platform/Environment.h"
+#include "platform/ModalHost.h"
+#include "platform/Pictures.h"
+#include "platform/ResourceIds.h"
+#include "reports/CReportsPage.h"
+#include "shell/CInitDlg.h"
+#include "shell/Toolbars.h"
+#include "strength/CLowerBodyPage.h"
+#include "strength/CSetGridDlg.h"
+#include "strength/CUpperBodyPage.h"
+
+namespace zel {
+
+using namespace ids;
+
+namespace {
+
+constexpr int kPageWidth = 240;
+constexpr int kPageHeight = 260;
+constexpr int kTabHeight = 21;
+constexpr int kTabImageSize = 15;
+
+// Tab n shows image n + 1 of the image list: bitmaps 150, 148 ... after the house.
+const std::array<const char*, 7> kTabPictures = {"tab_today",   "tab_upper", "tab_lower",
+                                                 "tab_aerobic", "tab_food",  "tab_reports",
+                                                 "tab_calendar"};
+
+struct MenuItem {
+    int command;
+    const char* text;
+};
+const MenuItem kMenuItems[] = {
+    {kCmdGoals, "Goals"},           {kCmdAbout, "About"},
+    {kCmdViewPhoto, "View Photo"},  {kCmdOptions, "Options"},
+    {kCmdUtilities, "Utilities"},   {kCmdSwitchUser, "Switch User"},
+    {kCmdManageUsers, "Manage Users"}, {kCmdHelp, "Help"},
+    {kCmdExit, "Exit"},
+};
+
+}  // namespace
+
+CMainDlg::CMainDlg(Environment& env) : CDialogBase(env, nullptr) {
+    setObjectName(QStringLiteral("CMainDlg"));
+    setWindowTitle(QStringLiteral("Zelmora"));
+    setFixedSize(kScreenWidth, kClientHeight + kCommandBarHeight);
+    initDlg_ = new CInitDlg(env, [this](CInitDlg& init) { LoadAll(init); }, this);
+}
+
+CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::OnInitDialog() {
+    CDialogBase::OnInitDialog();
+    // A missing key or value selects the default user; LastUser is written back either way.
+    user_.LoadLastUser(Env().registry);
+    Env().modal.RunModal(*initDlg_);
+}
+
+template <class Page>
+Page* CMainDlg::CreatePage(Tab tab) {
+    auto* page = new Page(Env(), *this, this);
+    pages_[static_cast<int>(tab)] = page;
+    page->hide();
+    page->InitDialog();
+    return page;
+}
+
+void CMainDlg::LoadAll(CInitDlg& init) {
+    init.Step();
+    init.SetStepText(QStringLiteral("   Setting up Zelmora..."));
+
+    setWindowIcon(PictureIcon(QStringLiteral("app_icon"), QSize(32, 32)));
+
+    init.SetStepText(QStringLiteral("   Creating toolbars..."));
+    commandBar_ = new CCommandBar(this);
+    commandBar_->setObjectName(QStringLiteral("commandBar"));
+    commandBar_->setGeometry(0, kClientHeight, kScreenWidth, kCommandBarHeight);
+    connect(commandBar_, &CCommandBar::commandTriggered, this, &CMainDlg::OnCommand);
+    BuildMenu();
+    RebuildCommandBar(static_cast<int>(Tab::Today));
+    commandBar_->show();
+
+    tabs_ = new QTabBar(this);
+    tabs_->setObjectName(QString::number(kCtlTabStrip));
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(true);
+    tabs_->setDrawBase(false);
+    tabs_->setIconSize(QSize(kTabImageSize, kTabImageSize));
+    for (const char* picture : kTabPictures)
+        tabs_->addTab(PictureIcon(QString::fromLatin1(picture), QSize(kTabImageSize, kTabImageSize)),
+                      QString());
+
+    init.Step();
+    init.SetStepText(QStringLiteral("   Loading reports..."));
+    tabs_->setGeometry(0, kScreenHeight - 73, kScreenWidth, kTabHeight);
+    reportsPage_ = CreatePage<CReportsPage>(Tab::Reports);
+
+    init.SetStepText(QStringLiteral("   Loading food log..."));
+    foodPage_ = CreatePage<CFoodLogPage>(Tab::Food);
+    init.Step();
+
+    init.SetStepText(QStringLiteral("   Loading aerobic..."));
+    aerobicPage_ = CreatePage<CAerobicPage>(Tab::Aerobic);
+
+    init.SetStepText(QStringLiteral("   Loading lower body..."));
+    lowerPage_ = CreatePage<CLowerBodyPage>(Tab::LowerBody);
+    init.Step();
+
+    init.SetStepText(QStringLiteral("   Loading upper body..."));
+    upperPage_ = CreatePage<CUpperBodyPage>(Tab::UpperBody);
+
+    init.SetStepText(QStringLiteral("   Loading calendar..."));
+    calendarPage_ = CreatePage<CCalendarPage>(Tab::Calendar);
+
+    init.SetStepText(QStringLiteral("   Loading today items..."));
+    todayPage_ = CreatePage<CTodayPage>(Tab::Today);
+    init.Step();
+
+    setGrid_ = new CSetGridDlg(Env(), *this, this);
+    setGrid_->setGeometry(0, 0, kPageWidth, kPageHeight);
+    setGrid_->hide();
+
+    for (CPage* page : pages_)
+        page->setGeometry(0, 0, kPageWidth, kPageHeight);
+    for (CPage* page : pages_)
+        page->setVisible(page == todayPage_);
+    // Only now: a tab change signalled while the strip was filled must not pick a page.
+    connect(tabs_, &QTabBar::currentChanged, this, &CMainDlg::OnTabSelChange);
+    tabs_->raise();
+
+    commandBar_->raise();
+    init.Step();
+    init.SetStepText(QStringLiteral("   Finished"));
+}
+
+void CMainDlg::BuildMenu() {
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QString::number(kMenuMain));
+    for (const MenuItem& item : kMenuItems) {
+        QAction* action = menu_->addAction(QString::fromLatin1(item.text));
+        action->setData(item.command);
+        const int command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
+}
+
+void CMainDlg::RebuildCommandBar(int tab) {
+    commandBar_->Clear();
+    commandBar_->InsertMenuBar(QStringLiteral("Menu"), menu_);
+    const int toolbar = ToolbarOfTab(tab);
+    if (toolbar == 0)
+        return;
+    commandBar_->AddSeparator(6);
+    for (const ToolbarButton& b : ToolbarButtons(toolbar))
+        commandBar_->AddButton(b.command, PictureIcon(QString::fromLatin1(b.picture), QSize(16, 16)),
+                               QString::fromLatin1(b.toolTip));
+}
+
+void CMainDlg::OnTabSelChange(int tab) {
+    if (aerobicPage_ && aerobicPage_->isVisible())
+        aerobicPage_->SaveCurrentExercise();
+    ShowTab(tab);
+}
+
+void CMainDlg::ShowTab(int tab) {
+    if (tab < 1 || tab > 6)
+        tab = static_cast<int>(Tab::Today);
+    CPage* shown = pages_[tab];
+    for (CPage* page : pages_) {
+        if (page && page != shown)
+            page->hide();
+    }
+    if (shown)
+        shown->show();
+    if (commandBar_)
+        RebuildCommandBar(tab);
+    if (tabs_)
+        tabs_->raise();
+}
+
+void CMainDlg::SelectTab(int tab) {
+    if (!tabs_)
+        return;
+    {
+        // Making the tab current is not the user's choice: no aerobic save.
+        QSignalBlocker block(tabs_);
+        tabs_->setCurrentIndex(tab < 1 || tab > 6 ? 0 : tab);
+    }
+    ShowTab(tab);
+}
+
+void CMainDlg::SetDateAll(const QDate& date) {
+    for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food, Tab::Calendar}) {
+        if (CPage* page = Page(tab))
+            page->SetPageDate(date);
+    }
+}
+
+void CMainDlg::SetUpperDate(const QDate& date) {
+    if (upperPage_)
+        upperPage_->SetPageDate(date);
+}
+
+void CMainDlg::SetLowerDate(const QDate& date) {
+    if (lowerPage_)
+        lowerPage_->SetPageDate(date);
+}
+
+void CMainDlg::SetAerobicDate(const QDate& date) {
+    if (aerobicPage_)
+        aerobicPage_->SetPageDate(date);
+}
+
+void CMainDlg::RefreshAllPages() {
+    for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food}) {
+        if (CPage* page = Page(tab))
+            page->RefreshPage();
+    }
+    RepaintToday();
+}
+
+void CMainDlg::ReloadDataPages() {
+    for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food}) {
+        if (CPage* page = Page(tab))
+            page->ReloadPage();
+    }
+}
+
+void CMainDlg::RepaintToday() {
+    if (todayPage_)
+        todayPage_->RefreshPage();
+}
+
+void CMainDlg::OnCommand(int command) {
+    switch (command) {
+        case kCmdExit:
+            OnExit();
+            return;
+        case kCmdRefreshToday:
+            RepaintToday();
+            return;
+        case kCmdChest:
+        case kCmdShoulders:
+        case kCmdBack:
+        case kCmdTriceps:
+        case kCmdBiceps:
+        case kCmdMisc:
+            if (upperPage_)
+                upperPage_->OnCommand(command);
+            return;
+        case kCmdQuads:
+        case kCmdHamstrings:
+        case kCmdCalves:
+        case kCmdAbs:
+        case kCmdMisc1:
+        case kCmdMisc2:
+            if (lowerPage_)
+                lowerPage_->OnCommand(command);
+            return;
+        case kCmdAddMeal:
+            if (foodPage_)
+                foodPage_->OnCommand(command);
+            return;
+        default:
+            return;
+    }
+}
+
+void CMainDlg::OnExit() {
+    if (aerobicPage_ && aerobicPage_->isVisible())
+        aerobicPage_->SaveCurrentExercise();
+    done(kIdOk);
+}
+
+void CMainDlg::closeEvent(QCloseEvent* event) {
+    // The window's close box is the desktop's Exit.
+    if (!Finished())
+        OnExit();
+    event->accept();
+}
+
+}  // namespace zel

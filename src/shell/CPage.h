@@ -1,0 +1,39 @@
+// A page of the main window: a modeless child dialog, created once and then only shown or
+// hidden. Each data page keeps its own current date.
+#pragma once
+
+#include <QDate>
+
+#include "platform/CDialogBase.h"
+
+namespace zel {
+
+class IMainWindow;
+
+class CPage : public CDialogBase {
+    Q_OBJECT
+public:
+    CPage(Environment& env, IMainWindow& main, QWidget* parent);
+
+    IMainWindow& Main() const { return main_; }
+
+    // Stores the date, shows it and loads that day (data pages); the calendar takes its month.
+    // Does not share the date with other pages.
+    virtual void SetPageDate(const QDate&) {}
+    // Shows the current day again from the databases.
+    virtual void RefreshPage() {}
+    // Reloads for a new current user: creates missing databases, shows the current date.
+    virtual void ReloadPage() {}
+    // A command of the page's toolbar.
+    virtual void OnCommand(int) {}
+
+protected:
+    // Enter and Escape do not end a page.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+private:
+    IMainWindow& main_;
+};
+
+}  // namespace zel

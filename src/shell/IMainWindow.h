@@ -1,0 +1,32 @@
+// What pages and dialogs may ask of the main window: pages reach each other only through it.
+#pragma once
+
+#include <QDate>
+
+namespace zel {
+
+class CurrentUser;
+
+enum class Tab { Today = 0, UpperBody = 1, LowerBody = 2, Aerobic = 3, Food = 4, Reports = 5, Calendar = 6 };
+
+class IMainWindow {
+public:
+    virtual ~IMainWindow() = default;
+
+    // Makes tab n current and shows its page; a number outside 1..6 shows the today page.
+    virtual void SelectTab(int tab) = 0;
+    // The date to the upper-body, lower-body, aerobic and food pages and the calendar's month.
+    virtual void SetDateAll(const QDate& date) = 0;
+    virtual void SetUpperDate(const QDate& date) = 0;
+    virtual void SetLowerDate(const QDate& date) = 0;
+    virtual void SetAerobicDate(const QDate& date) = 0;
+    // The four data pages show their day again from the databases; the today page redraws.
+    virtual void RefreshAllPages() = 0;
+    // After a user change: the four data pages reload for the new user.
+    virtual void ReloadDataPages() = 0;
+    virtual void RepaintToday() = 0;
+
+    virtual const CurrentUser& User() const = 0;
+};
+
+}  // namespace zel
