@@ -39,6 +39,11 @@ public:
     void SetLastError(const QString& message) { lastError_ = message; }
 
 private:
+    friend class StoreVolume;
+    enum class FileKind { Store, Volume };
+    // A Volume file is built without a write-ahead log and synced as a whole by its owner.
+    static std::unique_ptr<RecordStore> OpenFile(const QString& path, Mode mode, FileKind kind,
+                                                 QString* error);
     RecordStore() = default;
 
     QString path_;

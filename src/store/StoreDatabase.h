@@ -15,10 +15,17 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "store/RecordStore.h"
 #include "store/StoreRecord.h"
+
+struct sqlite3_stmt;
+
+namespace zel::detail {
+struct SortValue;
+}
 
 namespace zel {
 
@@ -97,6 +104,20 @@ private:
 
     struct Position;
     friend struct Position;
+    bool CheckOpen();
+    bool CheckWritable();
+    void LandAtEnd();
+    bool Land(sqlite3_stmt* stmt, int row);
+    void MarkBytesCurrent();
+    bool BytesCurrent() const;
+    bool SeekFirstValued();
+    bool SeekKey(const StoreProperty& prop);
+    bool SeekBy(sqlite3_stmt* stmt, const StoreProperty& prop);
+    bool LoadCurrentBytes();
+    bool DecodeFailure();
+    bool SortValueFor(const StoreRecord& record, detail::SortValue& value);
+    bool Rewrite(const StoreRecord& record);
+    std::unique_ptr<Position> pos_;  // sort value, id and the bytes of the record seeked to
 };
 
 }  // namespace zel

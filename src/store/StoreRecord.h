@@ -34,6 +34,7 @@ public:
     bool operator==(const StoreRecord& other) const = default;
 
 private:
+    friend class PropCodec;  // decodes straight into props_
     std::vector<StoreProperty> props_;
 };
 

@@ -1,0 +1,36 @@
+// The byte encoding of a record's property list, as stored in records.props.
+//
+// All integers little-endian:
+//   u32 count, then count properties in strictly increasing ident order, each
+//     u16 ident, u8 kind (PropKind), value:
+//       UInt16   u16
+//       Int32    i32
+//       Double   f64 (IEEE 754 bits as u64)
+//       FileTime u64
+//       Text     u32 n, then n UTF-16 code units (u16 each)
+//   and nothing after the last property.
+// The decoder checks every length against the blob and never reads past it; anything else (an
+// unknown kind, idents out of order, bytes left over) does not decode.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "store/StoreRecord.h"
+
+namespace zel {
+
+class PropCodec {
+public:
+    // Replaces out with the encoding of record.
+    static void Encode(const StoreRecord& record, std::string& out);
+    // Replaces record's contents; on failure record is left empty and false returned.
+    static bool Decode(const unsigned char* data, std::size_t size, StoreRecord& record);
+    // Merges changes into the properties of an encoded record (each replaces the property with
+    // its ident or is added) and encodes the result into out. False when data does not decode.
+    static bool Merge(const unsigned char* data, std::size_t size, const StoreRecord& changes,
+                      StoreRecord& merged);
+};
+
+}  // namespace zel
