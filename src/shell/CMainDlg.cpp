@@ -241,6 +241,31 @@ void CMainDlg::RepaintToday() {
         todayPage_->RefreshPage();
 }
 
+void CMainDlg::OpenSetGrid(const QDate& day, int exerciseType) {
+    if (!setGrid_)
+        return;
+    // The grid takes the whole window, with its own command bar in place of the main one.
+    for (CPage* page : pages_)
+        page->hide();
+    tabs_->hide();
+    commandBar_->hide();
+    setGrid_->setGeometry(0, 0, kScreenWidth, kClientHeight + kCommandBarHeight);
+    setGrid_->OpenFor(day, exerciseType);
+    setGrid_->show();
+    setGrid_->raise();
+}
+
+void CMainDlg::SetGridClosed(int exerciseType, bool saved) {
+    if (!setGrid_)
+        return;
+    setGrid_->hide();
+    tabs_->show();
+    commandBar_->show();
+    SelectTab(static_cast<int>(exerciseType < 1200 ? Tab::UpperBody : Tab::LowerBody));
+    if (saved)
+        RefreshAllPages();
+}
+
 void CMainDlg::OnCommand(int command) {
     switch (command) {
         case kCmdExit:

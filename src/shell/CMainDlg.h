@@ -46,6 +46,8 @@ public:
     void RefreshAllPages() override;
     void ReloadDataPages() override;
     void RepaintToday() override;
+    void OpenSetGrid(const QDate& day, int exerciseType) override;
+    void SetGridClosed(int exerciseType, bool saved) override;
     const CurrentUser& User() const override { return user_; }
     CurrentUser& MutableUser() { return user_; }
 

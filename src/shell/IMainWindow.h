@@ -25,6 +25,11 @@ public:
     // After a user change: the four data pages reload for the new user.
     virtual void ReloadDataPages() = 0;
     virtual void RepaintToday() = 0;
+    // Shows the set grid over the pages for one body part (exercise type 1101..1206) of a day.
+    virtual void OpenSetGrid(const QDate& day, int exerciseType) = 0;
+    // The grid has closed: the strength page of the type's region shows again, and after a
+    // save all pages refresh.
+    virtual void SetGridClosed(int exerciseType, bool saved) = 0;
 
     virtual const CurrentUser& User() const = 0;
 };

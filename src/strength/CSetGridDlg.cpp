@@ -9,4 +9,9 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
     setAutoFillBackground(true);
 }
 
+void CSetGridDlg::OpenFor(const QDate& day, int exerciseType) {
+    day_ = day;
+    exerciseType_ = exerciseType;
+}
+
 }  // namespace zel
