@@ -1,0 +1,1 @@
+target_sources(zelmora_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp)
