@@ -13,6 +13,7 @@
 #include "platform/ModalHost.h"
 #include "platform/Pictures.h"
 #include "platform/ResourceIds.h"
+#include "store/RegistryValues.h"
 #include "reports/CReportsPage.h"
 #include "shell/CInitDlg.h"
 #include "shell/Toolbars.h"
@@ -239,6 +240,20 @@ void CMainDlg::ReloadDataPages() {
 void CMainDlg::RepaintToday() {
     if (todayPage_)
         todayPage_->RefreshPage();
+}
+
+void CMainDlg::ShareDate(Tab changedPage, const QDate& date) {
+    // Read at the moment of use, never cached.
+    if (Env().registry.GetDword(QStringLiteral("CkDate")) == 1) {
+        SetDateAll(date);
+        return;
+    }
+    // AsOne is stored inverted: anything but 1 means the two count as one workout.
+    const bool asOne = Env().registry.GetDword(QStringLiteral("AsOne")) != 1;
+    if (changedPage == Tab::UpperBody && asOne)
+        SetLowerDate(date);
+    else if (changedPage == Tab::LowerBody && asOne)
+        SetUpperDate(date);
 }
 
 void CMainDlg::OpenSetGrid(const QDate& day, int exerciseType) {

@@ -46,6 +46,7 @@ public:
     void RefreshAllPages() override;
     void ReloadDataPages() override;
     void RepaintToday() override;
+    void ShareDate(Tab changedPage, const QDate& date) override;
     void OpenSetGrid(const QDate& day, int exerciseType) override;
     void SetGridClosed(int exerciseType, bool saved) override;
     const CurrentUser& User() const override { return user_; }

@@ -25,6 +25,9 @@ public:
     // After a user change: the four data pages reload for the new user.
     virtual void ReloadDataPages() = 0;
     virtual void RepaintToday() = 0;
+    // After the user changed a page's date and the page loaded that day: with CkDate 1 every
+    // page moves; else the other strength page follows a strength page unless AsOne is 1.
+    virtual void ShareDate(Tab changedPage, const QDate& date) = 0;
     // Shows the set grid over the pages for one body part (exercise type 1101..1206) of a day.
     virtual void OpenSetGrid(const QDate& day, int exerciseType) = 0;
     // The grid has closed: the strength page of the type's region shows again, and after a
