@@ -1,7 +1,9 @@
 #include "store/RegistryValues.h"
 
-#include <QFileInfo>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <QStringDecoder>
 
 namespace zel {
 
@@ -14,6 +16,30 @@ QString GroupOf(const QString& key) {
     QString group = key;
     group.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return group;
+}
+
+// QSettings reads anything as INI and would rewrite a damaged file on the next write; a file
+// that is not plainly an INI file is refused instead.
+bool LooksLikeIni(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        return false;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        for (QChar c : line) {
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
+                return false;
+        }
+        const QStringView t = line.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
+            continue;
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+            continue;
+        if (t.indexOf(QLatin1Char('=')) > 0)
+            continue;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -37,6 +63,17 @@ std::unique_ptr<RegistryValues> RegistryValues::OpenNative(QString* error) {
 }
 
 std::unique_ptr<RegistryValues> RegistryValues::OpenIniFile(const QString& path, QString* error) {
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly) || !LooksLikeIni(file.readAll())) {
+            if (error)
+                *error = QStringLiteral("The settings file %1 is damaged or is not a settings file. "
+                                        "It was left as it is; move it away to start with the "
+                                        "default settings.")
+                             .arg(QDir::toNativeSeparators(path));
+            return nullptr;
+        }
+    }
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (settings->status() != QSettings::NoError) {
         if (error)

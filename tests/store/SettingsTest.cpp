@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "store/CurrentUser.h"
+#include "store/RegistryValues.h"
+
+namespace zel {
+namespace {
+
+struct TempSettings {
+    TempSettings() {
+        QString error;
+        registry = RegistryValues::OpenIniFile(path(), &error);
+        EXPECT_TRUE(registry) << error.toStdString();
+    }
+    QString path() const { return dir.filePath(QStringLiteral("settings.ini")); }
+    QTemporaryDir dir;
+    std::unique_ptr<RegistryValues> registry;
+};
+
+TEST(RegistryValues, MissingValuesReadAsZeroAndEmpty) {
+    TempSettings t;
+    EXPECT_EQ(t.registry->GetDword(QStringLiteral("PullLast")), 0u);
+    EXPECT_EQ(t.registry->GetString(QStringLiteral("LastUser")), QString());
+    EXPECT_EQ(t.registry->GetDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\Other"),
+                                   QStringLiteral("PullLast")),
+              0u);
+}
+
+TEST(RegistryValues, WrittenValuesReadBackUnchangedAfterReopening) {
+    TempSettings t;
+    const QString odd = QStringLiteral("Ann = \"x\"; [y] \\ é ");
+    ASSERT_TRUE(t.registry->SetDword(QStringLiteral("CkDate"), 1));
+    ASSERT_TRUE(t.registry->SetDword(QStringLiteral("Big"), 0xFFFFFFFFu));
+    ASSERT_TRUE(t.registry->SetString(QStringLiteral("LastUser"), odd));
+    ASSERT_TRUE(t.registry->SetString(QStringLiteral("Empty"), QString()));
+    t.registry.reset();
+    QString error;
+    auto again = RegistryValues::OpenIniFile(t.path(), &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(again->GetDword(QStringLiteral("CkDate")), 1u);
+    EXPECT_EQ(again->GetDword(QStringLiteral("Big")), 0xFFFFFFFFu);
+    EXPECT_EQ(again->GetString(QStringLiteral("LastUser")), odd);
+    EXPECT_EQ(again->GetString(QStringLiteral("Empty")), QString());
+    // A text is no number.
+    EXPECT_EQ(again->GetDword(QStringLiteral("LastUser")), 0u);
+}
+
+TEST(RegistryValues, StringsAreReadUpTo129Characters) {
+    TempSettings t;
+    const QString longText(200, QLatin1Char('a'));
+    t.registry->SetString(QStringLiteral("LastUser"), longText);
+    EXPECT_EQ(t.registry->GetString(QStringLiteral("LastUser")), longText.left(129));
+}
+
+TEST(RegistryValues, ADamagedFileIsRefusedAndLeftAsItWas) {
+    const QByteArray cases[] = {
+        QByteArray("\x00\x01\x02garbage\xff\xfe", 10),
+        QByteArray("[General]\nLastUser=Ann\nthis line is not a setting\n"),
+        QByteArray("[General]\nLastUser=\xc3\x28\n"),  // not UTF-8
+    };
+    for (const QByteArray& bytes : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        QString error;
+        EXPECT_FALSE(RegistryValues::OpenIniFile(path, &error));
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+}
+
+TEST(CurrentUser, NamesAndLastUser) {
+    TempSettings t;
+    CurrentUser user;
+    ASSERT_TRUE(user.SetCurrentUser(QStringLiteral("Ann"), *t.registry));
+    EXPECT_EQ(user.DisplayName(), "Ann");
+    EXPECT_EQ(t.registry->GetString(QStringLiteral("LastUser")), "Ann");
+    const QStringList expected = {"Zel2AUpperBodyAnn", "Zel2BUpperBodyAnn", "Zel2ALowerBodyAnn",
+                                  "Zel2BLowerBodyAnn", "Zel2AerobicAnn",    "Zel2FoodAnn"};
+    EXPECT_EQ(QStringList(user.DbNames().begin(), user.DbNames().end()), expected);
+
+    ASSERT_TRUE(user.SetCurrentUser(QStringLiteral("Default"), *t.registry));
+    EXPECT_EQ(user.UserName(), QString());
+    EXPECT_EQ(user.DisplayName(), "Default");
+    EXPECT_EQ(user.DbName(UserDb::LowerB), "Zel2BLowerBody");
+    EXPECT_EQ(t.registry->GetString(QStringLiteral("LastUser")), QString());
+}
+
+}  // namespace
+}  // namespace zel
