@@ -1,0 +1,121 @@
+// The program itself, started as a user would, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString err;
+};
+
+Outcome Zelmora(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZELMORA_BINARY), args);
+    // Generous: a run that waited for a click would never end.
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "zelmora did not exit by itself";
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(App, ScreenshotsOfTheStartAndOfEveryTab) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data"), shots = dir.filePath("shots");
+    Outcome r = Zelmora({"--data-dir", data, "--screenshots", shots});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList files = QDir(shots).entryList({"*.png"}, QDir::Files, QDir::Name);
+    EXPECT_TRUE(files.contains("dialog_01_CInitDlg.png")) << files.join(' ').toStdString();
+    for (const char* name : {"main_0_today.png", "main_1_upper.png", "main_2_lower.png",
+                             "main_3_aerobic.png", "main_4_food.png", "main_5_reports.png",
+                             "main_6_calendar.png"})
+        EXPECT_TRUE(files.contains(name)) << name;
+    EXPECT_TRUE(QFile::exists(QDir(data).filePath("store.db")));
+    EXPECT_FALSE(QFile::exists(QDir(data).filePath("zelmora.lock")));
+}
+
+TEST(App, ABadStoreFileStopsTheStartAndIsLeftAsItWas) {
+    QByteArray foreign;
+    {
+        // A SQLite file of someone else's.
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("other.db");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (42);", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        foreign = ReadAll(path);
+    }
+    QByteArray random(8192, '\0');
+    QRandomGenerator gen(7);
+    for (char& c : random)
+        c = static_cast<char>(gen.bounded(256));
+
+    for (const QByteArray& bytes : {random, foreign}) {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("data");
+        QDir().mkpath(data);
+        const QString store = QDir(data).filePath("store.db");
+        WriteAll(store, bytes);
+        Outcome r = Zelmora({"--data-dir", data, "--screenshots", dir.filePath("shots")});
+        EXPECT_NE(r.status, 0);
+        EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(store))) << r.err.toStdString();
+        EXPECT_EQ(ReadAll(store), bytes);
+        EXPECT_EQ(QDir(data).entryList({"store.db*"}, QDir::Files), QStringList{"store.db"});
+    }
+}
+
+TEST(App, ADataFolderThatCannotBeMadeIsNamed) {
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath("file");
+    WriteAll(blocker, "not a folder");
+    const QString data = QDir(blocker).filePath("data");
+    Outcome r = Zelmora({"--data-dir", data, "--screenshots", dir.filePath("shots")});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(QDir(data).absolutePath()))) << r.err.toStdString();
+}
+
+TEST(App, ASecondProgramOnTheSameDataFolderExits) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    QDir().mkpath(data);
+    // Held as a running zelmora holds it.
+    QLockFile lock(QDir(data).filePath("zelmora.lock"));
+    ASSERT_TRUE(lock.tryLock(0));
+    Outcome r = Zelmora({"--data-dir", data, "--screenshots", dir.filePath("shots")});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.err.contains("already running")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(data).filePath("store.db")));
+}
+
+TEST(App, HelpAndVersion) {
+    EXPECT_EQ(Zelmora({"--help"}).status, 0);
+    EXPECT_EQ(Zelmora({"--version"}).status, 0);
+    EXPECT_EQ(Zelmora({"--no-such-option"}).status, 2);
+}
+
+}  // namespace
