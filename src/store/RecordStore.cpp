@@ -63,6 +63,25 @@ void CloseDb(sqlite3*& db) {
     db = nullptr;
 }
 
+// A read-only connection on a file in WAL mode makes a -wal and -shm beside it; they never
+// change the main file, but a file we refuse or only read is to be left as we found it.
+QStringList MissingSidecars(const QString& path) {
+    QStringList missing;
+    for (const char* suffix : {"-wal", "-shm"})
+        if (!QFileInfo::exists(path + QLatin1String(suffix)))
+            missing << path + QLatin1String(suffix);
+    return missing;
+}
+
+void RemoveSidecars(const QStringList& created) {
+    for (const QString& file : created) {
+        // A read-only connection never writes log frames: a log with content is not ours.
+        if (file.endsWith(QLatin1String("-wal")) && QFileInfo(file).size() != 0)
+            continue;
+        QFile::remove(file);
+    }
+}
+
 // Settings that make a connection safe on a file we did not write ourselves.
 void Harden(sqlite3* db, bool untrusted) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -242,6 +261,7 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
     const bool fresh = !info.exists() || (info.isFile() && info.size() == 0);
     const bool untrusted = mode == Mode::ReadOnlyUntrusted;
     sqlite3* db = nullptr;
+    QStringList sidecars;  // made by the read-only connection, removed when it closes
 
     if (fresh) {
         if (untrusted) {
@@ -267,20 +287,24 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
         if (!error->isEmpty())
             return nullptr;
         // Check read-only first: a refused file must not be touched.
+        sidecars = MissingSidecars(path);
         if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             *error = QStringLiteral("%1: cannot be opened (%2)").arg(Native(path), SqliteError(db));
             CloseDb(db);
+            RemoveSidecars(sidecars);
             return nullptr;
         }
         Harden(db, true);
         *error = CheckContents(db, path);
         if (!error->isEmpty()) {
             CloseDb(db);
+            RemoveSidecars(sidecars);
             return nullptr;
         }
         if (!untrusted) {
             CloseDb(db);
+            sidecars.clear();
             if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                 nullptr) != SQLITE_OK) {
                 *error = QStringLiteral("%1: cannot be opened for writing (%2)")
@@ -295,6 +319,7 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
     auto fail = [&](const QString& what) {
         *error = QStringLiteral("%1: %2 (%3)").arg(Native(path), what, SqliteError(db));
         CloseDb(db);
+        RemoveSidecars(sidecars);
         return nullptr;
     };
 
@@ -323,6 +348,7 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
     store->path_ = path;
     store->mode_ = mode;
     store->db_ = db;
+    store->sidecars_ = sidecars;
     store->stmts_ = std::make_unique<Statements>();
     QString prepareError;
     if (!store->stmts_->Prepare(db, &prepareError)) {

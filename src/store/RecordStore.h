@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct sqlite3;
@@ -51,6 +52,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> stmts_;
     QString lastError_;
+    QStringList sidecars_;  // -wal/-shm that a read-only open made and its close removes
 };
 
 // Groups the store steps of one user action into one transaction, so that a crash never leaves

@@ -1,0 +1,247 @@
+// Files that are not ours, damaged ones, and a crash in the middle of a run of writes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <random>
+#include <set>
+
+#include "store/DayKey.h"
+#include "store/PropCodec.h"
+#include "store/StoreDatabase.h"
+
+namespace zel {
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void RawSql(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+StoreRecord Day(int n, std::uint16_t value) {
+    StoreRecord r;
+    r.AddProp(StoreProperty::MakeFileTime(64, DayKey(QDate(2020, 1, 1).addDays(n))));
+    r.AddProp(StoreProperty::MakeUInt16(102, value));
+    r.AddProp(StoreProperty::MakeText(1132, QStringLiteral("day %1 of a run").arg(n)));
+    return r;
+}
+
+// A store of ours with some records in one database, closed.
+void MakeStore(const QString& path, int records) {
+    QString error;
+    auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    ASSERT_TRUE(StoreDatabase::Create(*store, "Zel2Food", kDatabaseType, PropKind::FileTime, 64));
+    StoreDatabase db(*store);
+    ASSERT_TRUE(db.Open("Zel2Food"));
+    StoreTransaction tx(*store);
+    for (int i = 0; i < records; ++i)
+        ASSERT_TRUE(db.AddRecord(Day(i, i)));
+    ASSERT_TRUE(tx.Commit());
+}
+
+class StoreFileTest : public ::testing::Test {
+protected:
+    QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+    // Both modes refuse the file with a message naming it, and leave it and its folder as
+    // they were.
+    void ExpectRefused(const QString& path) {
+        const QByteArray before = Bytes(path);
+        const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
+        for (auto mode : {RecordStore::Mode::ReadWrite, RecordStore::Mode::ReadOnlyUntrusted}) {
+            QString error;
+            EXPECT_FALSE(RecordStore::Open(path, mode, &error));
+            EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+        }
+        EXPECT_EQ(Bytes(path), before);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(StoreFileTest, ForeignAndBrokenFilesAreRefusedUnchanged) {
+    std::mt19937 rng(7);
+    QByteArray noise(8192, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(rng());
+    WriteBytes(Path("random.db"), noise);
+    ExpectRefused(Path("random.db"));
+
+    WriteBytes(Path("magic.db"), QByteArray("SQLite format 3", 16) + noise);
+    ExpectRefused(Path("magic.db"));
+
+    RawSql(Path("foreign.db"),
+           "CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES('a')");
+    ExpectRefused(Path("foreign.db"));
+
+    // Ours by its marks, but with a table we never make, or a format from a later version.
+    MakeStore(Path("extra.db"), 3);
+    RawSql(Path("extra.db"), "CREATE TABLE contacts(name TEXT)");
+    ExpectRefused(Path("extra.db"));
+    MakeStore(Path("newer.db"), 3);
+    RawSql(Path("newer.db"), "PRAGMA user_version = 2");
+    ExpectRefused(Path("newer.db"));
+
+    // A page in the middle of the file overwritten.
+    MakeStore(Path("damaged.db"), 400);
+    QByteArray bytes = Bytes(Path("damaged.db"));
+    ASSERT_GT(bytes.size(), 10 * 4096);
+    for (int i = 0; i < 4096; ++i)
+        bytes[5 * 4096 + i] = static_cast<char>(rng());
+    WriteBytes(Path("damaged.db"), bytes);
+    ExpectRefused(Path("damaged.db"));
+
+    // A truncated file.
+    MakeStore(Path("short.db"), 400);
+    WriteBytes(Path("short.db"), Bytes(Path("short.db")).left(6 * 4096));
+    ExpectRefused(Path("short.db"));
+
+    QString error;
+    EXPECT_FALSE(
+        RecordStore::Open(Path("missing.db"), RecordStore::Mode::ReadOnlyUntrusted, &error));
+    EXPECT_FALSE(QFile::exists(Path("missing.db")));
+    WriteBytes(Path("empty.db"), QByteArray());
+    EXPECT_TRUE(RecordStore::Open(Path("empty.db"), RecordStore::Mode::ReadWrite, &error));
+}
+
+TEST_F(StoreFileTest, RecordThatDoesNotDecodeFailsTheRead) {
+    const QString path = Path("store.db");
+    MakeStore(path, 3);
+    // Cut the second record's property list short, as a damaged file would have it.
+    RawSql(path, "UPDATE records SET props = substr(props, 1, length(props) - 3) WHERE id = 2");
+    const QByteArray before = Bytes(path);
+    QString error;
+    auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    StoreDatabase db(*store);
+    ASSERT_TRUE(db.Open("Zel2Food"));
+    db.SetAutoAdvance(true);
+    StoreRecord r;
+    ASSERT_TRUE(db.ReadCurrent(r));
+    EXPECT_EQ(r, Day(0, 0));
+    EXPECT_FALSE(db.ReadCurrent(r));
+    EXPECT_TRUE(r.IsEmpty());
+    EXPECT_TRUE(db.LastError().contains(QDir::toNativeSeparators(path)));
+    StoreRecord change;
+    change.AddProp(StoreProperty::MakeUInt16(103, 1));
+    EXPECT_FALSE(db.WriteCurrent(change));  // no partial record is ever written back
+    store.reset();
+    EXPECT_EQ(Bytes(path), before);
+}
+
+TEST(PropCodecTest, MangledBlobsNeverDecodePartly) {
+    StoreRecord r;
+    r.AddProp(StoreProperty::MakeUInt16(1, 7));
+    r.AddProp(StoreProperty::MakeInt32(2, -7));
+    r.AddProp(StoreProperty::MakeDouble(3, 2.5));
+    r.AddProp(StoreProperty::MakeText(4, QStringLiteral("Bench Press")));
+    r.AddProp(StoreProperty::MakeFileTime(64, DayKey(2024, 2, 29)));
+    std::string blob;
+    PropCodec::Encode(r, blob);
+    StoreRecord out;
+    const auto* data = reinterpret_cast<const unsigned char*>(blob.data());
+    ASSERT_TRUE(PropCodec::Decode(data, blob.size(), out));
+    EXPECT_EQ(out, r);
+    for (std::size_t n = 0; n < blob.size(); ++n) {
+        EXPECT_FALSE(PropCodec::Decode(data, n, out)) << n;
+        EXPECT_TRUE(out.IsEmpty());
+    }
+    // Random changes to the bytes: decoding may succeed or fail, but never reads past the blob
+    // (the sanitizer build watches) and never leaves a partial record.
+    std::mt19937 rng(11);
+    for (int i = 0; i < 5000; ++i) {
+        std::string m = blob;
+        for (int k = 0, n = 1 + static_cast<int>(rng() % 4); k < n; ++k)
+            m[rng() % m.size()] = static_cast<char>(rng());
+        std::vector<unsigned char> exact(m.begin(), m.end());  // no slack for the sanitizer
+        if (!PropCodec::Decode(exact.data(), exact.size(), out)) {
+            EXPECT_TRUE(out.IsEmpty());
+        }
+    }
+}
+
+TEST_F(StoreFileTest, KilledWriterLosesNoReturnedWrite) {
+    const QString path = Path("store.db");
+    MakeStore(path, 1);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        QString error;
+        auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
+        StoreDatabase db(*store);
+        if (!store || !db.Open("Zel2Food"))
+            _exit(2);
+        for (int i = 1;; ++i) {
+            bool ok;
+            if (i % 3 == 0) {
+                // Rewrite an earlier day: its properties change in place.
+                StoreRecord change;
+                change.AddProp(StoreProperty::MakeInt32(105, i));
+                ok = db.SeekEqual(Day(i - 1, 0).Props()[0]) && db.WriteCurrent(change);
+            } else {
+                ok = db.AddRecord(Day(i, static_cast<std::uint16_t>(i)));
+            }
+            if (!ok)
+                _exit(3);
+            if (write(fds[1], &i, sizeof i) != sizeof i)
+                _exit(4);
+        }
+    }
+    close(fds[1]);
+    std::vector<int> acked;
+    int i;
+    while (acked.size() < 150 && read(fds[0], &i, sizeof i) == sizeof i)
+        acked.push_back(i);
+    kill(child, SIGKILL);
+    while (read(fds[0], &i, sizeof i) == sizeof i)
+        acked.push_back(i);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
+    ASSERT_GE(acked.size(), 150u);
+
+    QString error;
+    auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    EXPECT_TRUE(store->IntegrityCheck());
+    StoreDatabase db(*store);
+    ASSERT_TRUE(db.Open("Zel2Food"));
+    for (int n : acked) {
+        SCOPED_TRACE(n);
+        StoreRecord r;
+        const int day = n % 3 == 0 ? n - 1 : n;
+        ASSERT_TRUE(db.SeekEqual(Day(day, 0).Props()[0]));
+        ASSERT_TRUE(db.ReadCurrent(r));
+        if (n % 3 == 0)
+            EXPECT_EQ(r.Int32At(105), n);
+        else
+            EXPECT_EQ(r.UInt16At(102), n);
+    }
+}
+
+}  // namespace
+}  // namespace zel
