@@ -96,6 +96,12 @@ void CMainDlg::LoadAll(CInitDlg& init) {
     tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setExpanding(true);
     tabs_->setDrawBase(false);
+    // Seven tabs share the 240 pixels, as on the handheld: no scroll buttons.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { width: 24px; height: 19px; padding: 0px 0px 0px 8px; margin: 0px;"
+        " border: 1px solid #a0a0a0; border-top: none; background: #ececec; }"
+        "QTabBar::tab:selected { background: white; }"));
     tabs_->setIconSize(QSize(kTabImageSize, kTabImageSize));
     for (const char* picture : kTabPictures)
         tabs_->addTab(PictureIcon(QString::fromLatin1(picture), QSize(kTabImageSize, kTabImageSize)),
