@@ -92,6 +92,8 @@ struct LastUserCase {
     const char* userName;
 };
 
+void PrintTo(const LastUserCase& c, std::ostream* os) { *os << c.label; }
+
 class StartupUser : public ::testing::TestWithParam<LastUserCase> {};
 
 TEST_P(StartupUser, LastUserSelectsTheUserAndIsWrittenBack) {
