@@ -1,0 +1,89 @@
+#include "shell/CConfirmDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include "platform/DialogUnits.h"
+#include "platform/Environment.h"
+#include "platform/Fonts.h"
+#include "platform/ResourceIds.h"
+#include "store/RegistryValues.h"
+
+namespace zel {
+
+CConfirmDlg::CConfirmDlg(Environment& env, QWidget* parent)
+    : CDialogBase(env, parent),
+      yesLabel_(new QLabel(QStringLiteral("Type 'yes' here and click OK to continue"), this)),
+      yesEdit_(new QLineEdit(this)),
+      dontShowBox_(new QCheckBox(QStringLiteral("Don't show this message again."), this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setObjectName(QStringLiteral("CConfirmDlg"));
+    setWindowTitle(QStringLiteral("Dialog"));
+    setFont(TahomaFont(8));
+    setFixedSize(DluToPixelsX(139), DluToPixelsY(153));
+
+    yesLabel_->setObjectName(QString::number(kCtlYesLabel));
+    yesLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    yesLabel_->setGeometry(DluRect(5, 103, 129, 10));
+    yesEdit_->setObjectName(QString::number(kCtlYesEdit));
+    yesEdit_->setGeometry(DluRect(40, 115, 59, 12));
+    dontShowBox_->setObjectName(QString::number(kCtlDontShow));
+    dontShowBox_->setGeometry(DluRect(15, 117, 115, 10));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QString::number(ids::kIdOk));
+    ok->setGeometry(DluRect(24, 134, 42, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { PressOk(); });
+    cancel_->setObjectName(QString::number(ids::kIdCancel));
+    cancel_->setGeometry(DluRect(73, 134, 42, 14));
+    connect(cancel_, &QPushButton::clicked, this, [this] { PressCancel(); });
+}
+
+QRect CConfirmDlg::MessageRect() {
+    return QRect(QPoint(5, 5), QPoint(234, 314));
+}
+
+void CConfirmDlg::OnInitDialog() {
+    okPressed_ = false;
+    confirmed_ = false;
+    yesLabel_->setVisible(requireYes_);
+    yesEdit_->setVisible(requireYes_);
+    dontShowBox_->setVisible(dontShow_);
+    cancel_->setVisible(!dontShow_);
+    if (requireYes_)
+        yesEdit_->setFocus();
+    CDialogBase::OnInitDialog();
+}
+
+void CConfirmDlg::DoDataExchange(DataExchange& dx) {
+    DdxText(dx, yesEdit_, typed_);
+    DdxCheck(dx, dontShowBox_, dontShowTicked_);
+}
+
+void CConfirmDlg::OnOK() {
+    UpdateData(true);
+    okPressed_ = true;
+    confirmed_ = !requireYes_ || typed_ == QLatin1String("yes");
+    if (dontShow_ && dontShowTicked_ == 1)
+        Env().registry.SetDword(QStringLiteral("DontShow"), 1);
+    done(ids::kIdOk);
+}
+
+void CConfirmDlg::OnCancel() {
+    okPressed_ = false;
+    confirmed_ = false;
+    done(ids::kIdCancel);
+}
+
+void CConfirmDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(MessageRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, message_);
+}
+
+}  // namespace zel
