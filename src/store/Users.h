@@ -1,0 +1,37 @@
+// The users of the device: the user list (ZelUserList, with its two fixed entries) and deleting a
+// user with its six day databases. A user's name becomes part of database and file names, so
+// only names that can be file names everywhere are accepted.
+#pragma once
+
+#include <QString>
+
+namespace zel {
+
+class RecordStore;
+
+// Longest accepted user name, so that LastUser reads it back whole.
+inline constexpr int kMaxUserNameLength = 128;
+
+// The refusal of a name that cannot be part of a file name on Windows, macOS and Linux.
+extern const QString kBadUserNameMessage;
+
+// True when the name can be a user name: not empty, at most kMaxUserNameLength characters, no
+// path separator, none of : * ? " < > |, no control character, not "." or "..", no leading or
+// trailing blank, and not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9), with or
+// without an extension.
+bool IsAcceptableUserName(const QString& name);
+
+// Creates ZelUserList with "<add new user>" and "Default" when missing, and adds both to a list
+// that holds no record. True when the list exists afterwards.
+bool EnsureUserList(RecordStore& store);
+
+struct DeletedUser {
+    int databases = 0;        // how many of the six existed and were deleted
+    bool entryFound = false;  // the name's entry was in ZelUserList and is gone
+};
+
+// Deletes the six databases named base name + name, and the name's entry in ZelUserList, in one
+// transaction. A database that cannot be deleted is skipped; the others go all the same.
+DeletedUser DeleteUserData(RecordStore& store, const QString& name);
+
+}  // namespace zel
