@@ -42,7 +42,57 @@ private:
 // The smallest encoded property: ident, kind and a u16.
 constexpr std::size_t kMinPropSize = 2 + 1 + 2;
 
+// Day records repeat the same short texts over and over (exercise names, "1:30", "10"): a
+// small cache of them per thread lets a decoded record share one copy of each instead of
+// allocating every text anew. Bounded: kTextCacheSlots texts of at most kCachedTextUnits units.
+constexpr std::size_t kTextCacheSlots = 512;
+constexpr std::uint32_t kCachedTextUnits = 40;
+
+// Eight bytes at a time, mixed by multiplication: cheap for the short texts it sees.
+std::size_t HashUnits(const unsigned char* bytes, std::size_t size) {
+    std::uint64_t h = size * 0x9E3779B97F4A7C15ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes + i, size - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 }  // namespace
+
+QString PropCodec::DecodeText(const unsigned char* units, std::uint32_t count) {
+    auto make = [&] {
+        QString text(static_cast<qsizetype>(count), Qt::Uninitialized);
+        qFromLittleEndian<std::uint16_t>(units, count, text.data());
+        return text;
+    };
+    if (count == 0)
+        return QString();
+    if (count > kCachedTextUnits)
+        return make();
+    thread_local std::vector<QString> cache(kTextCacheSlots);
+    QString& slot = cache[HashUnits(units, 2 * std::size_t{count}) % kTextCacheSlots];
+    if (slot.size() == count) {
+        bool same;
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            same = std::memcmp(slot.utf16(), units, 2 * std::size_t{count}) == 0;
+        } else {
+            same = true;
+            const ushort* cached = slot.utf16();
+            for (std::uint32_t i = 0; i < count && same; ++i)
+                same = cached[i] == qFromLittleEndian<std::uint16_t>(units + 2 * i);
+        }
+        if (same)
+            return slot;
+    }
+    slot = make();
+    return slot;
+}
 
 void PropCodec::Encode(const StoreRecord& record, std::string& out) {
     out.clear();
@@ -133,9 +183,8 @@ bool PropCodec::Decode(const unsigned char* data, std::size_t size, StoreRecord&
                 ok = in.Get(n) && n <= in.Left() / 2 && (units = in.Take(2 * std::size_t{n}));
                 if (!ok)
                     break;
-                QString text(static_cast<qsizetype>(n), Qt::Uninitialized);
-                qFromLittleEndian<std::uint16_t>(units, n, text.data());
-                props.push_back(StoreProperty::MakeText(ident, std::move(text)));
+                props.push_back(StoreProperty(
+                    ident, StoreProperty::Value(std::in_place_index<3>, DecodeText(units, n))));
                 break;
             }
             default:

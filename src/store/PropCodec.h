@@ -27,10 +27,13 @@ public:
     static void Encode(const StoreRecord& record, std::string& out);
     // Replaces record's contents; on failure record is left empty and false returned.
     static bool Decode(const unsigned char* data, std::size_t size, StoreRecord& record);
-    // Merges changes into the properties of an encoded record (each replaces the property with
-    // its ident or is added) and encodes the result into out. False when data does not decode.
+    // Decodes data into merged, then applies changes (each replaces the property with its ident
+    // or is added). False when data does not decode.
     static bool Merge(const unsigned char* data, std::size_t size, const StoreRecord& changes,
                       StoreRecord& merged);
+
+private:
+    static QString DecodeText(const unsigned char* units, std::uint32_t count);
 };
 
 }  // namespace zel

@@ -219,6 +219,7 @@ bool RecordStore::Statements::Prepare(sqlite3* db, QString* error) {
         {&recById, "SELECT sort_value, props FROM records WHERE id = ?1 AND db = ?2"},
         {&recInsert, "INSERT INTO records(db, sort_value, props) VALUES(?1, ?2, ?3)"},
         {&recUpdate, "UPDATE records SET sort_value = ?2, props = ?3 WHERE id = ?1"},
+        {&recUpdateProps, "UPDATE records SET props = ?3 WHERE id = ?1"},
         {&recDelete, "DELETE FROM records WHERE id = ?1"},
         {&savepoint, "SAVEPOINT zel_tx"},
         {&release, "RELEASE zel_tx"},
@@ -231,20 +232,15 @@ bool RecordStore::Statements::Prepare(sqlite3* db, QString* error) {
             *error = SqliteError(db);
             return false;
         }
+        prepared.push_back(*e.stmt);
     }
     return true;
 }
 
 void RecordStore::Statements::Finalize() {
-    for (sqlite3_stmt** s :
-         {&dbByName,  &dbInsert,   &dbNames,       &dbDelete,           &recDeleteAll,
-          &recCount,  &seekFirst,  &seekEqual,     &seekGreaterOrEqual, &seekSmaller,
-          &seekAfter, &seekBefore, &seekNullAfter, &seekNullBefore,     &seekLast,
-          &recById,   &recInsert,  &recUpdate,     &recDelete,          &savepoint,
-          &release,   &rollbackTo}) {
-        sqlite3_finalize(*s);
-        *s = nullptr;
-    }
+    for (sqlite3_stmt* stmt : prepared)
+        sqlite3_finalize(stmt);
+    prepared.clear();
 }
 
 std::unique_ptr<RecordStore> RecordStore::Open(const QString& path, Mode mode, QString* error) {

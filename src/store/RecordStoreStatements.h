@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/RecordStore.h"
 
@@ -46,11 +47,14 @@ struct RecordStore::Statements {
     sqlite3_stmt* recById = nullptr;  // id, db -> sort_value, props
     sqlite3_stmt* recInsert = nullptr;
     sqlite3_stmt* recUpdate = nullptr;
+    sqlite3_stmt* recUpdateProps = nullptr;  // sort value unchanged: the index stays as it is
     sqlite3_stmt* recDelete = nullptr;
     // transactions
     sqlite3_stmt* savepoint = nullptr;
     sqlite3_stmt* release = nullptr;
     sqlite3_stmt* rollbackTo = nullptr;
+
+    std::vector<sqlite3_stmt*> prepared;  // all of the above, for Finalize
 
     // Scratch buffer for encoding, reused so that a write does not allocate.
     std::string encodeBuffer;

@@ -69,6 +69,21 @@ void ReadSortValue(sqlite3_stmt* stmt, int col, SortValue& v) {
     }
 }
 
+bool SameSortValue(const SortValue& a, const SortValue& b) {
+    if (a.type != b.type)
+        return false;
+    switch (a.type) {
+        case SQLITE_INTEGER:
+            return a.i == b.i;
+        case SQLITE_FLOAT:
+            return a.d == b.d;
+        case SQLITE_TEXT:
+            return a.text == b.text;
+        default:
+            return true;
+    }
+}
+
 // The sort_value of a record: its sort property, or NULL when it has none of the sort kind (a
 // property of the sort ident but another kind is not the sort property). False for a date that
 // cannot be stored.
@@ -559,9 +574,11 @@ bool StoreDatabase::Rewrite(const StoreRecord& record) {
         return false;
     std::string& bytes = store_.Stmts().encodeBuffer;
     PropCodec::Encode(record, bytes);
-    StmtUse use(store_.Stmts().recUpdate);
+    const bool sameSort = SameSortValue(value, pos_->sortValue);
+    StmtUse use(sameSort ? store_.Stmts().recUpdateProps : store_.Stmts().recUpdate);
     sqlite3_bind_int64(use, 1, *currentId_);
-    Bind(use, 2, value);
+    if (!sameSort)
+        Bind(use, 2, value);
     sqlite3_bind_blob(use, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
     if (sqlite3_step(use) != SQLITE_DONE || sqlite3_changes(store_.Handle()) != 1) {
         lastError_ = Failure(store_, QStringLiteral("cannot write to %1").arg(name_), true);

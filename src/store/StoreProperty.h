@@ -36,6 +36,7 @@ public:
     bool operator==(const StoreProperty& other) const = default;
 
 private:
+    friend class PropCodec;  // builds properties in place while decoding
     using Value = std::variant<std::uint16_t, std::int32_t, double, QString, FileTime>;
     StoreProperty(std::uint16_t ident, Value value) : ident_(ident), value_(std::move(value)) {}
 
