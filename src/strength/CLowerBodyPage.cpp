@@ -2,7 +2,8 @@
 
 namespace zel {
 
-CLowerBodyPage::CLowerBodyPage(Environment& env, IMainWindow& main, QWidget* parent) : CPage(env, main, parent) {
+CLowerBodyPage::CLowerBodyPage(Environment& env, IMainWindow& main, QWidget* parent)
+    : CStrengthPage(env, main, parent, BodyRegion::Lower) {
     setObjectName(QStringLiteral("CLowerBodyPage"));
 }
 

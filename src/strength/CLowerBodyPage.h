@@ -1,11 +1,11 @@
-// The lower-body strength page.
+// The lower-body strength page: database A and B of the lower body, and its six body parts.
 #pragma once
 
-#include "shell/CPage.h"
+#include "strength/CStrengthPage.h"
 
 namespace zel {
 
-class CLowerBodyPage : public CPage {
+class CLowerBodyPage : public CStrengthPage {
     Q_OBJECT
 public:
     CLowerBodyPage(Environment& env, IMainWindow& main, QWidget* parent);

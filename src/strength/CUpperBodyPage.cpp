@@ -2,7 +2,8 @@
 
 namespace zel {
 
-CUpperBodyPage::CUpperBodyPage(Environment& env, IMainWindow& main, QWidget* parent) : CPage(env, main, parent) {
+CUpperBodyPage::CUpperBodyPage(Environment& env, IMainWindow& main, QWidget* parent)
+    : CStrengthPage(env, main, parent, BodyRegion::Upper) {
     setObjectName(QStringLiteral("CUpperBodyPage"));
 }
 

@@ -1,0 +1,43 @@
+// Up-down arrows beside a buddy edit box (the set grid's weight boxes): each arrow reads the
+// buddy's number, steps it by one within the range and writes the whole number back.
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace zel {
+
+class CUpDownCtrl : public QWidget {
+    Q_OBJECT
+public:
+    explicit CUpDownCtrl(QWidget* parent = nullptr);
+
+    void SetBuddy(QLineEdit* buddy) { buddy_ = buddy; }
+    QLineEdit* Buddy() const { return buddy_; }
+    void SetRange(int lower, int upper);
+    int Lower() const { return lower_; }
+    int Upper() const { return upper_; }
+    // The last position set; used when the buddy holds no number.
+    int Pos() const { return pos_; }
+
+    // What a tap on the up (+1) or down (-1) arrow does.
+    void Step(int delta);
+
+signals:
+    void stepped(int pos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QLineEdit* buddy_ = nullptr;
+    int lower_ = 0;
+    int upper_ = 100;
+    int pos_ = 0;
+    int pressed_ = 0;  // +1 up, -1 down, 0 none
+};
+
+}  // namespace zel

@@ -1,0 +1,372 @@
+#include "strength/CStrengthPage.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "platform/CContextListCtrl.h"
+#include "platform/CDatePicker.h"
+#include "platform/CImageButton.h"
+#include "platform/DateTimeExchange.h"
+#include "platform/DialogUnits.h"
+#include "platform/Environment.h"
+#include "platform/Fonts.h"
+#include "platform/ModalHost.h"
+#include "platform/ResourceIds.h"
+#include "shell/CMainDlg.h"
+#include "shell/CQuestionDlg.h"
+#include "store/Clock.h"
+#include "store/RegistryValues.h"
+#include "strength/CLowerBodyPage.h"
+#include "strength/CUpperBodyPage.h"
+
+namespace zel {
+
+using namespace ids;
+
+namespace {
+
+constexpr int kListFontPixels = 11;
+
+// Toolbar and empty-space menu commands, in set-group order.
+constexpr int kUpperCommands[kSetGroupCount] = {kCmdChest,   kCmdShoulders, kCmdBack,
+                                                kCmdTriceps, kCmdBiceps,    kCmdMisc};
+constexpr int kLowerCommands[kSetGroupCount] = {kCmdQuads, kCmdHamstrings, kCmdCalves,
+                                                kCmdAbs,   kCmdMisc1,      kCmdMisc2};
+
+const int* CommandsOf(BodyRegion region) {
+    return region == BodyRegion::Upper ? kUpperCommands : kLowerCommands;
+}
+
+const QString kDeleteQuestion =
+    QStringLiteral("This will delete all exercises for the selected group.  Continue?");
+
+bool AsOne(const Environment& env) {
+    // Stored inverted: anything but 1 means upper and lower body count as one workout.
+    return env.registry.GetDword(QStringLiteral("AsOne")) != 1;
+}
+
+QDateTimeEdit* MakeTimePicker(QWidget* parent, const QString& name, const QRect& rect) {
+    auto* picker = new QDateTimeEdit(parent);
+    picker->setObjectName(name);
+    picker->setDisplayFormat(QStringLiteral("h:mm AP"));
+    picker->setTimeSpec(Qt::UTC);  // wall-clock values, see StrengthRecords.h
+    picker->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    picker->setGeometry(rect);
+    return picker;
+}
+
+}  // namespace
+
+CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* parent,
+                             BodyRegion region)
+    : CPage(env, main, parent), region_(region) {
+    setFont(TahomaFont(8));
+
+    dayPicker_ = new CDatePicker(this);
+    dayPicker_->setObjectName(QStringLiteral("dayPicker"));
+    dayPicker_->setGeometry(DluRect(1, 2, 54, 11));
+
+    notesEdit_ = new QPlainTextEdit(this);
+    notesEdit_->setObjectName(QStringLiteral("notesEdit"));
+    notesEdit_->setGeometry(DluRect(2, 16, 72, 29));
+    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notesEdit_->setTabChangesFocus(true);
+    notesEdit_->installEventFilter(this);
+
+    startNow_ =
+        new CImageButton(QStringLiteral("btn_now_up"), QStringLiteral("btn_now_down"), this);
+    startNow_->setObjectName(QStringLiteral("startNowButton"));
+    startNow_->setGeometry(DluRect(86, 2, 8, 10));
+    startPicker_ = MakeTimePicker(this, QStringLiteral("startPicker"), DluRect(96, 2, 41, 10));
+
+    endNow_ = new CImageButton(QStringLiteral("btn_now_up"), QStringLiteral("btn_now_down"), this);
+    endNow_->setObjectName(QStringLiteral("endNowButton"));
+    endNow_->setGeometry(DluRect(86, 12, 8, 10));
+    endPicker_ = MakeTimePicker(this, QStringLiteral("endPicker"), DluRect(96, 12, 41, 10));
+
+    timeLabel_ = new QLabel(QStringLiteral("Time:"), this);
+    timeLabel_->setGeometry(DluRect(79, 24, 18, 8));
+
+    elapsedPicker_ = new QTimeEdit(this);
+    elapsedPicker_->setObjectName(QStringLiteral("elapsedPicker"));
+    elapsedPicker_->setGeometry(DluRect(99, 23, 38, 11));
+
+    completedBox_ = new QCheckBox(QStringLiteral("Completed"), this);
+    completedBox_->setObjectName(QStringLiteral("completedBox"));
+    completedBox_->setGeometry(DluRect(region == BodyRegion::Upper ? 81 : 84, 34, 50, 10));
+
+    list_ = new CContextListCtrl(this);
+    list_->setObjectName(QStringLiteral("setList"));
+    list_->setGeometry(DluRect(2, 44, 135, 96));
+
+    std::vector<CContextListCtrl::MenuItem> emptyMenu;
+    for (int g = 1; g <= kSetGroupCount; ++g)
+        emptyMenu.push_back({CommandsOf(region)[g - 1],
+                             QString::fromLatin1(FindBodyPart(ExerciseTypeOf(region, g))->name)});
+    list_->SetEmptyMenu(emptyMenu);
+    list_->SetItemMenu({{kCmdDeleteGroup, QStringLiteral("Delete")},
+                        {0, QString()},
+                        {kCmdEditGroup, QStringLiteral("Edit")}});
+
+    connect(list_, &CContextListCtrl::menuCommand, this, &CStrengthPage::OnCommand);
+    connect(dayPicker_, &QDateTimeEdit::dateChanged, this, [this] { OnDayChanged(); });
+    // The day about to be left is written before another day can be picked.
+    connect(dayPicker_, &CDatePicker::droppedDown, this, [this] {
+        if (!IsFilling())
+            SaveHeader();
+    });
+    connect(startPicker_, &QDateTimeEdit::dateTimeChanged, this,
+            [this] { OnTimeChanged(TimeChange::Start); });
+    connect(endPicker_, &QDateTimeEdit::dateTimeChanged, this,
+            [this] { OnTimeChanged(TimeChange::End); });
+    connect(elapsedPicker_, &QTimeEdit::timeChanged, this,
+            [this] { OnTimeChanged(TimeChange::Elapsed); });
+    connect(startNow_, &QAbstractButton::clicked, this,
+            [this] { OnTimeChanged(TimeChange::StartNow); });
+    connect(endNow_, &QAbstractButton::clicked, this,
+            [this] { OnTimeChanged(TimeChange::EndNow); });
+    connect(completedBox_, &QAbstractButton::clicked, this, [this] { OnCompletedClicked(); });
+}
+
+StrengthRecords CStrengthPage::Records() const {
+    return StrengthRecords(Env().store, Main().User(), region_);
+}
+
+void CStrengthPage::OnInitDialog() {
+    day_ = Env().clock.Now().date();
+    dayPicker_->setDisplayFormat(QStringLiteral("M/d/yy"));
+    elapsedPicker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    notesEdit_->setFont(TahomaFontPixels(kListFontPixels));
+    list_->setFont(TahomaFontPixels(kListFontPixels));
+    list_->SetColumns({{QStringLiteral("Exercise"), 99, Qt::AlignLeft},
+                       {QStringLiteral("Rep"), 29, Qt::AlignRight},
+                       {QStringLiteral("Wt"), 37, Qt::AlignRight},
+                       {QStringLiteral("Rest"), 31, Qt::AlignRight},
+                       {QStringLiteral("Int"), 25, Qt::AlignLeft}});
+    start_ = end_ = WallClock(Env().clock.Now());
+    UpdateData(false);
+    Refresh();
+}
+
+void CStrengthPage::DoDataExchange(DataExchange& dx) {
+    DdxDateTime(dx, dayPicker_, day_);
+    DdxDateTime(dx, startPicker_, start_);
+    DdxDateTime(dx, endPicker_, end_);
+    DdxDateTime(dx, elapsedPicker_, elapsed_);
+    DdxCheck(dx, completedBox_, completed_);
+    DdxText(dx, notesEdit_, notes_);
+}
+
+void CStrengthPage::SetPageDate(const QDate& date) {
+    day_ = date;
+    UpdateData(false);
+    Refresh();
+}
+
+void CStrengthPage::ReloadPage() {
+    // Another user: start again from today.
+    day_ = Env().clock.Now().date();
+    UpdateData(false);
+    Refresh();
+}
+
+void CStrengthPage::Refresh() {
+    StrengthRecords records = Records();
+    if (!records.EnsureDatabases() || !records.EnsureDayRecords(day_, Env().clock.Now())) {
+        Env().modal.ShowMessage(records.LastError());
+        return;
+    }
+    Load();
+}
+
+void CStrengthPage::Load() {
+    list_->DeleteAllItems();
+    listed_ = RecordedSets{};
+    StrengthRecords records = Records();
+    WorkoutHeader header;
+    const RecordOutcome read = records.ReadHeader(day_, Env().clock.Now(), header);
+    if (read != RecordOutcome::Done) {
+        Report(read, records, QStringLiteral("Error accessing database"));
+        return;
+    }
+    start_ = header.start;
+    end_ = header.end;
+    elapsed_ = header.elapsed;
+    completed_ = header.completed;
+    notes_ = header.notes;
+    UpdateData(false);
+
+    const RecordOutcome listed = records.ReadRecordedSets(day_, listed_);
+    if (listed != RecordOutcome::Done) {
+        Report(listed, records, QStringLiteral("Error accessing database"));
+        return;
+    }
+    for (const RecordedSet& row : listed_.rows) {
+        const StrengthSet& s = row.values;
+        list_->AddRow({s.exercise, s.reps, QString::asprintf("%.1f", s.weight), s.rest,
+                       QString::asprintf("%d", int{s.intensity})});
+    }
+}
+
+void CStrengthPage::Report(RecordOutcome outcome, const StrengthRecords& records,
+                           const QString& notFound) {
+    if (outcome == RecordOutcome::NoDayRecord)
+        Env().modal.ShowMessage(notFound);
+    else if (outcome == RecordOutcome::StoreFailed)
+        Env().modal.ShowMessage(records.LastError());
+}
+
+bool CStrengthPage::SaveHeader() {
+    UpdateData(true);
+    StrengthRecords records = Records();
+    const RecordOutcome written =
+        records.WriteHeader(day_, {start_, end_, elapsed_, completed_, notes_});
+    Report(written, records, QStringLiteral("Database access error"));
+    return written == RecordOutcome::Done;
+}
+
+void CStrengthPage::OnTimeChanged(TimeChange change) {
+    if (IsFilling())
+        return;
+    UpdateData(true);
+    switch (change) {
+        case TimeChange::StartNow:
+            start_ = WallClock(Env().clock.Now());
+            elapsed_ = ElapsedBetween(start_, end_);
+            break;
+        case TimeChange::EndNow:
+            end_ = WallClock(Env().clock.Now());
+            elapsed_ = ElapsedBetween(start_, end_);
+            break;
+        case TimeChange::Start:
+        case TimeChange::End:
+            elapsed_ = ElapsedBetween(start_, end_);
+            break;
+        case TimeChange::Elapsed:
+            end_ = start_.addSecs(QTime(0, 0).secsTo(elapsed_));
+            break;
+    }
+    UpdateData(false);
+    if (SaveHeader())
+        PassHeaderOn();
+}
+
+void CStrengthPage::OnCompletedClicked() {
+    if (IsFilling())
+        return;
+    if (SaveHeader())
+        PassHeaderOn();
+}
+
+void CStrengthPage::PassHeaderOn() {
+    if (!AsOne(Env()))
+        return;
+    if (CStrengthPage* other = OtherPage())
+        other->TakeHeader(start_, end_, elapsed_, completed_);
+}
+
+void CStrengthPage::TakeHeader(const QDateTime& start, const QDateTime& end, const QTime& elapsed,
+                               int completed) {
+    start_ = start;
+    end_ = end;
+    elapsed_ = elapsed;
+    completed_ = completed;
+    UpdateData(false);
+    SaveHeader();
+}
+
+CStrengthPage* CStrengthPage::OtherPage() const {
+    // Pages reach each other only through the main window.
+    auto* main = dynamic_cast<CMainDlg*>(&Main());
+    if (!main)
+        return nullptr;
+    if (region_ == BodyRegion::Upper)
+        return main->LowerBodyPage();
+    return main->UpperBodyPage();
+}
+
+void CStrengthPage::OnDayChanged() {
+    if (IsFilling())
+        return;
+    UpdateData(true);
+    Refresh();
+    Main().ShareDate(region_ == BodyRegion::Upper ? Tab::UpperBody : Tab::LowerBody, day_);
+}
+
+void CStrengthPage::OnCommand(int command) {
+    if (command == kCmdDeleteGroup) {
+        DeleteSelectedGroup();
+        return;
+    }
+    if (command == kCmdEditGroup) {
+        EditSelectedGroup();
+        return;
+    }
+    for (int g = 1; g <= kSetGroupCount; ++g) {
+        if (CommandsOf(region_)[g - 1] == command) {
+            OpenBodyPart(ExerciseTypeOf(region_, g));
+            return;
+        }
+    }
+}
+
+void CStrengthPage::OpenBodyPart(int exerciseType) {
+    Main().OpenSetGrid(day_, exerciseType);
+}
+
+void CStrengthPage::EditSelectedGroup() {
+    const int row = list_->SelectedRow();
+    if (row < 0)
+        return;
+    OpenBodyPart(ExerciseTypeOf(region_, listed_.GroupOfRow(row + 1)));
+}
+
+void CStrengthPage::DeleteSelectedGroup() {
+    const int row = list_->SelectedRow();
+    if (row < 0)
+        return;
+    if (CQuestionDlg::Ask(Env(), kDeleteQuestion, this) != 1)
+        return;
+    StrengthRecords records = Records();
+    const RecordOutcome deleted = records.DeleteSetGroup(day_, listed_.GroupOfRow(row + 1));
+    Report(deleted, records, QStringLiteral("Error accessing database"));
+    Load();
+}
+
+void CStrengthPage::showEvent(QShowEvent* event) {
+    CPage::showEvent(event);
+    if (!event->spontaneous() && Initialized())
+        Refresh();
+}
+
+void CStrengthPage::hideEvent(QHideEvent* event) {
+    CPage::hideEvent(event);
+    if (event->spontaneous() || !Initialized())
+        return;
+    // The notes edit loses its focus only after the page is hidden: write the notes first, so
+    // that the reload does not drop what was typed.
+    if (editingNotes_) {
+        editingNotes_ = false;
+        SaveHeader();
+    }
+    Refresh();
+}
+
+bool CStrengthPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == notesEdit_) {
+        if (event->type() == QEvent::FocusIn) {
+            editingNotes_ = true;
+            if (notesEdit_->toPlainText() == kNotesPlaceholder)
+                notesEdit_->clear();
+        } else if (event->type() == QEvent::FocusOut && editingNotes_) {
+            editingNotes_ = false;
+            SaveHeader();
+        }
+    }
+    return CPage::eventFilter(watched, event);
+}
+
+}  // namespace zel
