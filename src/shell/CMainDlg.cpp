@@ -13,10 +13,16 @@
 #include "platform/ModalHost.h"
 #include "platform/Pictures.h"
 #include "platform/ResourceIds.h"
-#include "store/RegistryValues.h"
 #include "reports/CReportsPage.h"
+#include "shell/CConfirmDlg.h"
 #include "shell/CInitDlg.h"
+#include "shell/COptionsDlg.h"
+#include "shell/CSelectUserDlg.h"
+#include "shell/HelpText.h"
+#include "shell/PickLists.h"
 #include "shell/Toolbars.h"
+#include "store/NamedLists.h"
+#include "store/RegistryValues.h"
 #include "strength/CLowerBodyPage.h"
 #include "strength/CSetGridDlg.h"
 #include "strength/CUpperBodyPage.h"
@@ -42,10 +48,14 @@ struct MenuItem {
     const char* text;
 };
 const MenuItem kMenuItems[] = {
-    {kCmdGoals, "Goals"},           {kCmdAbout, "About"},
-    {kCmdViewPhoto, "View Photo"},  {kCmdOptions, "Options"},
-    {kCmdUtilities, "Utilities"},   {kCmdSwitchUser, "Switch User"},
-    {kCmdManageUsers, "Manage Users"}, {kCmdHelp, "Help"},
+    {kCmdGoals, "Goals"},
+    {kCmdAbout, "About"},
+    {kCmdViewPhoto, "View Photo"},
+    {kCmdOptions, "Options"},
+    {kCmdUtilities, "Utilities"},
+    {kCmdSwitchUser, "Switch User"},
+    {kCmdManageUsers, "Manage Users"},
+    {kCmdHelp, "Help"},
     {kCmdExit, "Exit"},
 };
 
@@ -55,7 +65,8 @@ CMainDlg::CMainDlg(Environment& env) : CDialogBase(env, nullptr) {
     setObjectName(QStringLiteral("CMainDlg"));
     setWindowTitle(QStringLiteral("Zelmora"));
     setFixedSize(kScreenWidth, kClientHeight + kCommandBarHeight);
-    initDlg_ = new CInitDlg(env, [this](CInitDlg& init) { LoadAll(init); }, this);
+    initDlg_ = new CInitDlg(
+        env, [this](CInitDlg& init) { LoadAll(init); }, this);
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -104,8 +115,9 @@ void CMainDlg::LoadAll(CInitDlg& init) {
         "QTabBar::tab:selected { background: white; }"));
     tabs_->setIconSize(QSize(kTabImageSize, kTabImageSize));
     for (const char* picture : kTabPictures)
-        tabs_->addTab(PictureIcon(QString::fromLatin1(picture), QSize(kTabImageSize, kTabImageSize)),
-                      QString());
+        tabs_->addTab(
+            PictureIcon(QString::fromLatin1(picture), QSize(kTabImageSize, kTabImageSize)),
+            QString());
 
     init.Step();
     init.SetStepText(QStringLiteral("   Loading reports..."));
@@ -169,7 +181,8 @@ void CMainDlg::RebuildCommandBar(int tab) {
         return;
     commandBar_->AddSeparator(6);
     for (const ToolbarButton& b : ToolbarButtons(toolbar))
-        commandBar_->AddButton(b.command, PictureIcon(QString::fromLatin1(b.picture), QSize(16, 16)),
+        commandBar_->AddButton(b.command,
+                               PictureIcon(QString::fromLatin1(b.picture), QSize(16, 16)),
                                QString::fromLatin1(b.toolTip));
 }
 
@@ -289,6 +302,30 @@ void CMainDlg::SetGridClosed(int exerciseType, bool saved) {
 
 void CMainDlg::OnCommand(int command) {
     switch (command) {
+        case kCmdGoals:
+            ShowGoals();
+            return;
+        case kCmdAbout:
+            ShowAbout();
+            return;
+        case kCmdViewPhoto:
+            ShowPhoto();
+            return;
+        case kCmdOptions:
+            ShowOptions();
+            return;
+        case kCmdUtilities:
+            ShowUtilities();
+            return;
+        case kCmdSwitchUser:
+            SwitchUser();
+            return;
+        case kCmdManageUsers:
+            ManageUsers();
+            return;
+        case kCmdHelp:
+            ShowHelp();
+            return;
         case kCmdExit:
             OnExit();
             return;
@@ -317,9 +354,56 @@ void CMainDlg::OnCommand(int command) {
             if (foodPage_)
                 foodPage_->OnCommand(command);
             return;
+        case kCmdEmpty1:
+        case kCmdEmpty2:
         default:
             return;
     }
+}
+
+void CMainDlg::ShowGoals() {}
+
+void CMainDlg::ShowAbout() {}
+
+void CMainDlg::ShowPhoto() {}
+
+void CMainDlg::ShowUtilities() {}
+
+void CMainDlg::ShowOptions() {
+    COptionsDlg options(Env(), this);
+    Env().modal.RunModal(options);
+}
+
+void CMainDlg::ShowHelp() {
+    CConfirmDlg help(Env(), this);
+    help.SetMessage(HelpMessage(Env().registry));
+    Env().modal.RunModal(help);
+}
+
+void CMainDlg::ChangeUser(const QString& name) {
+    user_.SetCurrentUser(name, Env().registry);
+    ReloadDataPages();
+}
+
+void CMainDlg::SwitchUser() {
+    CSelectUserDlg select(Env(), this, this);
+    Env().modal.RunModal(select);
+    QString name = select.Chosen();
+    if (name.isEmpty())  // closed without a choice
+        return;
+    if (name == kAddNewUserEntry)
+        name = EditUserList(Env(), *this, this);
+    // An empty name is the default user.
+    ChangeUser(name);
+    RepaintToday();
+}
+
+void CMainDlg::ManageUsers() {
+    const QString result = EditUserList(Env(), *this, this);
+    if (result.isEmpty())
+        return;
+    ChangeUser(result);
+    RepaintToday();
 }
 
 void CMainDlg::OnExit() {

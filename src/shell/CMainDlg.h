@@ -6,6 +6,7 @@
 
 #include "platform/CDialogBase.h"
 #include "shell/IMainWindow.h"
+#include "shell/IUserHost.h"
 #include "store/CurrentUser.h"
 
 class QMenu;
@@ -25,7 +26,7 @@ class CSetGridDlg;
 class CTodayPage;
 class CUpperBodyPage;
 
-class CMainDlg : public CDialogBase, public IMainWindow {
+class CMainDlg : public CDialogBase, public IMainWindow, public IUserHost {
     Q_OBJECT
 public:
     explicit CMainDlg(Environment& env);
@@ -37,6 +38,17 @@ public:
     void OnCommand(int command);
     // Saves the aerobic page if it is showing, then ends the modal run.
     void OnExit();
+
+    // The menu's dialogs. Goals, About, View Photo and Utilities are the entry points their
+    // dialogs plug into; until then they show nothing.
+    void ShowGoals();
+    void ShowAbout();
+    void ShowPhoto();
+    void ShowUtilities();
+    void ShowOptions();
+    void ShowHelp();
+    void SwitchUser();
+    void ManageUsers();
 
     void SelectTab(int tab) override;
     void SetDateAll(const QDate& date) override;
@@ -50,6 +62,7 @@ public:
     void OpenSetGrid(const QDate& day, int exerciseType) override;
     void SetGridClosed(int exerciseType, bool saved) override;
     const CurrentUser& User() const override { return user_; }
+    void ChangeUser(const QString& name) override;
     CurrentUser& MutableUser() { return user_; }
 
     CCommandBar* CommandBar() const { return commandBar_; }

@@ -1,0 +1,208 @@
+#include "shell/CListEditDlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/DialogUnits.h"
+#include "platform/Environment.h"
+#include "platform/Fonts.h"
+#include "platform/ModalHost.h"
+#include "platform/ResourceIds.h"
+#include "shell/CConfirmDlg.h"
+#include "shell/CSelectUserDlg.h"
+#include "shell/IUserHost.h"
+#include "shell/SortedListItem.h"
+#include "store/CurrentUser.h"
+#include "store/NamedLists.h"
+#include "store/RecordStore.h"
+#include "store/Users.h"
+
+namespace zel {
+
+namespace {
+
+bool Confirm(Environment& env, const QString& message, QWidget* parent) {
+    CConfirmDlg confirm(env, parent);
+    confirm.SetMessage(message);
+    env.modal.RunModal(confirm);
+    return confirm.OkPressed();
+}
+
+}  // namespace
+
+CListEditDlg::CListEditDlg(Environment& env, const QString& listName, QWidget* parent)
+    : CDialogBase(env, parent),
+      listName_(listName),
+      text1_(new QLabel(this)),
+      text2_(new QLabel(this)),
+      edit_(new QLineEdit(this)),
+      list_(new QListWidget(this)) {
+    setObjectName(QStringLiteral("CListEditDlg"));
+    // The template has no title; the desktop's title bar shows the program.
+    setWindowTitle(QStringLiteral("Zelmora"));
+    setFont(TahomaFont(8));
+    setFixedSize(DluToPixelsX(139), DluToPixelsY(142));
+
+    text1_->setObjectName(QString::number(kCtlText1));
+    text1_->setWordWrap(true);
+    text1_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    text1_->setGeometry(DluRect(5, 3, 129, 18));
+    edit_->setObjectName(QString::number(kCtlEdit));
+    edit_->setGeometry(DluRect(5, 23, 92, 12));
+    auto* add = new QPushButton(QStringLiteral("Add"), this);
+    add->setObjectName(QString::number(kCtlAdd));
+    add->setGeometry(DluRect(101, 23, 33, 12));
+    // Enter in the edit field adds; it does not close the editor.
+    add->setDefault(true);
+    connect(add, &QPushButton::clicked, this, &CListEditDlg::OnAdd);
+
+    text2_->setObjectName(QString::number(kCtlText2));
+    text2_->setWordWrap(true);
+    text2_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    text2_->setGeometry(DluRect(5, 38, 129, 18));
+    list_->setObjectName(QString::number(kCtlList));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSortingEnabled(true);
+    list_->setGeometry(DluRect(5, 58, 129, 63));
+
+    auto* del = new QPushButton(QStringLiteral("Delete"), this);
+    del->setObjectName(QString::number(kCtlDelete));
+    del->setAutoDefault(false);
+    del->setGeometry(DluRect(5, 124, 40, 13));
+    connect(del, &QPushButton::clicked, this, &CListEditDlg::OnDelete);
+    // The window's OK, which the handheld has in its title bar.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QString::number(ids::kIdOk));
+    ok->setAutoDefault(false);
+    ok->setGeometry(DluRect(94, 124, 40, 13));
+    connect(ok, &QPushButton::clicked, this, [this] { PressOk(); });
+}
+
+bool CListEditDlg::IsUserList() const {
+    return listName_ == kUserList;
+}
+
+void CListEditDlg::OnInitDialog() {
+    CDialogBase::OnInitDialog();
+    result_.clear();
+    if (IsUserList()) {
+        text1_->setText(QStringLiteral("Type in the name of a new user and click Add"));
+        text2_->setText(QStringLiteral(
+            "or, highlight the name of an existing user and click Delete to delete them"));
+    } else {
+        text1_->setText(QStringLiteral("Enter an item here, and click 'add'..."));
+        text2_->setText(
+            QStringLiteral("...or highlight an existing item and choose 'Delete' to remove it."));
+    }
+    FillListBox();
+}
+
+void CListEditDlg::FillListBox() {
+    // Only the aerobic exercises get their defaults here; every other list starts empty.
+    CreateListIfMissing(Env().store, listName_,
+                        listName_ == kAerobicList ? DefaultItems(kAerobicList) : QStringList());
+    list_->clear();
+    for (const QString& item : ReadListItems(Env().store, listName_, kListReadLimit)) {
+        if (item == kAddNewUserEntry || item == kDefaultUserEntry)
+            continue;
+        list_->addItem(new SortedListItem(item));
+    }
+}
+
+QStringList CListEditDlg::ShownItems() const {
+    QStringList items;
+    for (int i = 0; i < list_->count(); ++i)
+        items << list_->item(i)->text();
+    return items;
+}
+
+void CListEditDlg::OnAdd() {
+    const QString text = edit_->text();
+    if (text.isEmpty())
+        return;
+    if (IsUserList() && !IsAcceptableUserName(text)) {
+        Env().modal.ShowMessage(kBadUserNameMessage);
+        return;
+    }
+    switch (AddListItem(Env().store, listName_, text)) {
+        case ListEdit::Duplicate:
+            Env().modal.ShowMessage(QStringLiteral("This entry already exists"));
+            return;
+        case ListEdit::Done:
+            list_->addItem(new SortedListItem(text));
+            result_ = text;
+            edit_->clear();
+            return;
+        default:
+            Env().modal.ShowMessage(Env().store.LastError());
+            return;
+    }
+}
+
+void CListEditDlg::OnDelete() {
+    QListWidgetItem* selected = list_->currentItem();
+    if (!selected || !selected->isSelected()) {
+        Env().modal.ShowMessage(QStringLiteral("Please select an item to delete"));
+        return;
+    }
+    const QString text = selected->text();
+    if (IsUserList()) {
+        DeleteUser(text);
+        return;
+    }
+    if (DeleteListItem(Env().store, listName_, text) != ListEdit::Done) {
+        Env().modal.ShowMessage(QStringLiteral("Error deleting entry"));
+        return;
+    }
+    FillListBox();
+}
+
+void CListEditDlg::DeleteUser(const QString& name) {
+    CConfirmDlg confirm(Env(), this);
+    confirm.SetMessage(QStringLiteral(
+        "This will delete the user and their Zelmora data.  To proceed, type 'yes' in the box "
+        "and click OK."));
+    confirm.SetRequireYes();
+    Env().modal.RunModal(confirm);
+    if (!confirm.Confirmed()) {
+        Env().modal.ShowMessage(QStringLiteral("Operation Cancelled"));
+        return;
+    }
+    if (!DeleteUserData(Env().store, name).entryFound) {
+        Env().modal.ShowMessage(QStringLiteral("Error deleting entry"));
+        return;
+    }
+    FillListBox();
+    if (!users_ || name != users_->User().DisplayName())
+        return;
+    Env().modal.ShowMessage(
+        QStringLiteral("The current user data has been deleted.  Please select another user."));
+    CSelectUserDlg select(Env(), users_, this);
+    Env().modal.RunModal(select);
+    PressOk();
+}
+
+void CListEditDlg::OnOK() {
+    const QString typed = edit_->text();
+    if (!typed.isEmpty()) {
+        const QString ask = QStringLiteral("Would you like to add ") + typed +
+                            QStringLiteral(" to the list?  Click OK to add ") + typed +
+                            QStringLiteral(" to the list, or Cancel to continue without adding.");
+        if (Confirm(Env(), ask, this))
+            OnAdd();
+    }
+    if (IsUserList() && users_ && !result_.isEmpty()) {
+        const QString current = users_->User().DisplayName();
+        const QString ask = QStringLiteral("Would you like to make ") + result_ +
+                            QStringLiteral(" the current user?  Click OK to make ") + result_ +
+                            QStringLiteral(" the current user, or Cancel to continue using ") +
+                            current;
+        if (!Confirm(Env(), ask, this))
+            result_ = current;
+    }
+    done(ids::kIdOk);
+}
+
+}  // namespace zel

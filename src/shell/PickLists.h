@@ -1,0 +1,26 @@
+// Pick lists fed by the named lists, and the list editor that changes them.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class QComboBox;
+class QWidget;
+
+namespace zel {
+
+class IUserHost;
+struct Environment;
+
+// Fills the drop-downs from the named list (creating it with its defaults when missing), at most
+// its first 100 items, sorted. The texts they showed are put back afterwards, so a typed text
+// survives a refill. Change notifications of the drop-downs are blocked while it runs.
+void FillPickList(Environment& env, const QString& listName, const std::vector<QComboBox*>& combos);
+
+// Runs the list editor on the list and returns its result (the item added last, or empty).
+// The caller then refills the pick lists fed by the list. The user list goes through
+// EditUserList, which also knows the current user.
+QString EditList(Environment& env, const QString& listName, QWidget* parent);
+QString EditUserList(Environment& env, IUserHost& users, QWidget* parent);
+
+}  // namespace zel
