@@ -3,19 +3,34 @@
 namespace zel {
 
 StoreProperty StoreProperty::MakeUInt16(std::uint16_t ident, std::uint16_t value) {
-    return StoreProperty(ident, Value(std::in_place_index<0>, value));
+    StoreProperty p;
+    p.ident_ = ident;
+    p.value_.emplace<0>(value);
+    return p;
 }
 StoreProperty StoreProperty::MakeInt32(std::uint16_t ident, std::int32_t value) {
-    return StoreProperty(ident, Value(std::in_place_index<1>, value));
+    StoreProperty p;
+    p.ident_ = ident;
+    p.value_.emplace<1>(value);
+    return p;
 }
 StoreProperty StoreProperty::MakeDouble(std::uint16_t ident, double value) {
-    return StoreProperty(ident, Value(std::in_place_index<2>, value));
+    StoreProperty p;
+    p.ident_ = ident;
+    p.value_.emplace<2>(value);
+    return p;
 }
 StoreProperty StoreProperty::MakeText(std::uint16_t ident, const QString& value) {
-    return StoreProperty(ident, Value(std::in_place_index<3>, value));
+    StoreProperty p;
+    p.ident_ = ident;
+    p.value_.emplace<3>(value);
+    return p;
 }
 StoreProperty StoreProperty::MakeFileTime(std::uint16_t ident, FileTime value) {
-    return StoreProperty(ident, Value(std::in_place_index<4>, value));
+    StoreProperty p;
+    p.ident_ = ident;
+    p.value_.emplace<4>(value);
+    return p;
 }
 
 PropKind StoreProperty::Kind() const {
