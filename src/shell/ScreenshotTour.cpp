@@ -6,6 +6,7 @@
 
 #include "platform/ModalHost.h"
 #include "shell/CMainDlg.h"
+#include "strength/StrengthScreenshots.h"
 
 namespace zel {
 
@@ -18,6 +19,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
         QApplication::processEvents();
         SaveScreenshot(main, dir, QStringLiteral("main_%1_%2").arg(tab).arg(QString::fromLatin1(kNames[tab])));
     }
+    SaveStrengthScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     main.OnExit();
 }
