@@ -222,23 +222,23 @@ void CMainDlg::SelectTab(int tab) {
 void CMainDlg::SetDateAll(const QDate& date) {
     for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food, Tab::Calendar}) {
         if (CPage* page = Page(tab))
-            page->SetPageDate(date);
+            page->GiveDate(date);
     }
 }
 
 void CMainDlg::SetUpperDate(const QDate& date) {
     if (upperPage_)
-        upperPage_->SetPageDate(date);
+        upperPage_->GiveDate(date);
 }
 
 void CMainDlg::SetLowerDate(const QDate& date) {
     if (lowerPage_)
-        lowerPage_->SetPageDate(date);
+        lowerPage_->GiveDate(date);
 }
 
 void CMainDlg::SetAerobicDate(const QDate& date) {
     if (aerobicPage_)
-        aerobicPage_->SetPageDate(date);
+        aerobicPage_->GiveDate(date);
 }
 
 void CMainDlg::RefreshAllPages() {

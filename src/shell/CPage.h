@@ -20,6 +20,13 @@ public:
     // Stores the date, shows it and loads that day (data pages); the calendar takes its month.
     // Does not share the date with other pages.
     virtual void SetPageDate(const QDate&) {}
+    // How the main window moves a page: notes the date, then SetPageDate.
+    void GiveDate(const QDate& date) {
+        givenDate_ = date;
+        SetPageDate(date);
+    }
+    // The date the main window gave last; null when it never gave one.
+    const QDate& GivenDate() const { return givenDate_; }
     // Shows the current day again from the databases.
     virtual void RefreshPage() {}
     // Reloads for a new current user: creates missing databases, shows the current date.
@@ -34,6 +41,7 @@ protected:
 
 private:
     IMainWindow& main_;
+    QDate givenDate_;
 };
 
 }  // namespace zel

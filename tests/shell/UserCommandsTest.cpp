@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "platform/ResourceIds.h"
+#include "shell/CConfirmDlg.h"
+#include "shell/CListEditDlg.h"
+#include "shell/CSelectUserDlg.h"
+#include "shell/StartedMain.h"
+#include "store/NamedLists.h"
+#include "store/StoreDatabase.h"
+#include "store/Users.h"
+
+namespace zel {
+namespace {
+
+using test::StartedMain;
+using test::UiEnv;
+
+void Choose(CSelectUserDlg& d, const char* entry) {
+    EXPECT_TRUE(d.Select(entry)) << entry;
+    d.PressOk();
+}
+
+void Type(CListEditDlg& d, const QString& text) {
+    d.findChild<QLineEdit*>(QString::number(CListEditDlg::kCtlEdit))->setText(text);
+}
+
+void SelectInEditor(CListEditDlg& d, const QString& text) {
+    auto* list = d.findChild<QListWidget*>(QString::number(CListEditDlg::kCtlList));
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    list->setCurrentItem(found.first());
+}
+
+void CreateUserDatabases(RecordStore& store, const QString& user) {
+    for (int i = 0; i < 6; ++i) {
+        const QString name = CurrentUser::DbNameFor(static_cast<UserDb>(i), user);
+        if (!StoreDatabase::Exists(store, name)) {
+            ASSERT_TRUE(StoreDatabase::Create(store, name, kDatabaseType, PropKind::FileTime, 64));
+        }
+    }
+}
+
+void AddUsers(UiEnv& u, std::initializer_list<const char*> users) {
+    ASSERT_TRUE(EnsureUserList(u.store()));
+    for (const char* user : users) {
+        ASSERT_EQ(AddListItem(u.store(), kUserList, user), ListEdit::Done);
+        CreateUserDatabases(u.store(), user);
+    }
+}
+
+// A started main window with the given current user.
+struct Session {
+    Session(UiEnv& u, const char* current) : u(u) {
+        u.registry().SetString("LastUser", current);
+        started = std::make_unique<StartedMain>(u);
+    }
+    CMainDlg& main() { return started->main; }
+    QString user() { return main().User().UserName(); }
+    UiEnv& u;
+    std::unique_ptr<StartedMain> started;
+};
+
+TEST(SelectUser, ShowsBothFixedEntriesAndInsistsOnAChoice) {
+    UiEnv u;
+    Session s(u, "Ann");
+    u.host().Expect<CSelectUserDlg>([](CSelectUserDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Select a user");
+        EXPECT_EQ(d.ShownItems(), (QStringList{"<add new user>", "Default"}));
+        d.PressOk();
+        EXPECT_FALSE(d.Finished());
+        d.PressCancel();  // there is no Cancel
+        EXPECT_FALSE(d.Finished());
+        Choose(d, "Default");
+    });
+    s.main().OnCommand(ids::kCmdSwitchUser);
+    EXPECT_EQ(u.host().messages, QStringList{"Please select a user"});
+    EXPECT_EQ(s.user(), "");
+    EXPECT_EQ(u.registry().GetString("LastUser"), "");
+    EXPECT_EQ(s.main().User().DbName(UserDb::UpperA), "Zel2AUpperBody");
+    // The editor on the same list hides them.
+    CListEditDlg editor(u.env(), kUserList, nullptr);
+    editor.InitDialog();
+    EXPECT_TRUE(editor.ShownItems().isEmpty());
+}
+
+TEST(SelectUser, AnEmptiedUserListGetsItsFixedEntriesBack) {
+    UiEnv u;
+    ASSERT_TRUE(CreateListIfMissing(u.store(), kUserList, {}));
+    CSelectUserDlg d(u.env(), nullptr, nullptr);
+    d.InitDialog();
+    EXPECT_EQ(d.ShownItems(), (QStringList{"<add new user>", "Default"}));
+}
+
+TEST(SwitchUser, ChoosingAUserMakesItCurrent) {
+    UiEnv u;
+    AddUsers(u, {"Ann", "bob"});
+    Session s(u, "");
+    u.host().Expect<CSelectUserDlg>([](CSelectUserDlg& d) {
+        EXPECT_EQ(d.ShownItems(), (QStringList{"<add new user>", "Ann", "bob", "Default"}));
+        Choose(d, "Ann");
+    });
+    s.main().OnCommand(ids::kCmdSwitchUser);
+    EXPECT_EQ(s.user(), "Ann");
+    EXPECT_EQ(u.registry().GetString("LastUser"), "Ann");
+    EXPECT_EQ(s.main().User().DbName(UserDb::Food), "Zel2FoodAnn");
+    EXPECT_TRUE(u.host().AllAnswered());
+}
+
+TEST(SwitchUser, AddNewUserWithNobodyAddedMakesTheDefaultUserCurrent) {
+    UiEnv u;
+    AddUsers(u, {"Ann"});
+    Session s(u, "Ann");
+    u.host().Expect<CSelectUserDlg>([](CSelectUserDlg& d) { Choose(d, "<add new user>"); });
+    u.host().Expect<CListEditDlg>([](CListEditDlg& d) {
+        EXPECT_EQ(d.ListName(), "ZelUserList");
+        d.PressOk();
+    });
+    s.main().OnCommand(ids::kCmdSwitchUser);
+    EXPECT_TRUE(u.host().AllAnswered());
+    EXPECT_EQ(s.user(), "");
+    EXPECT_EQ(u.registry().GetString("LastUser"), "");
+}
+
+TEST(SwitchUser, AddingAUserAndAcceptingMakesItCurrent) {
+    UiEnv u;
+    Session s(u, "");
+    u.host().Expect<CSelectUserDlg>([](CSelectUserDlg& d) { Choose(d, "<add new user>"); });
+    u.host().Expect<CListEditDlg>([](CListEditDlg& d) {
+        Type(d, "Cy");
+        d.OnAdd();
+        d.PressOk();
+    });
+    u.host().ExpectOk();  // make Cy current
+    s.main().OnCommand(ids::kCmdSwitchUser);
+    EXPECT_TRUE(u.host().AllAnswered());
+    EXPECT_EQ(s.user(), "Cy");
+}
+
+TEST(ManageUsers, AddingBobAsksToMakeHimCurrent) {
+    for (bool accept : {true, false}) {
+        UiEnv u;
+        AddUsers(u, {"Ann"});
+        Session s(u, "Ann");
+        u.host().Expect<CListEditDlg>([](CListEditDlg& d) {
+            EXPECT_EQ(d.ShownItems(), QStringList{"Ann"});
+            Type(d, "Bob");
+            d.OnAdd();
+            d.PressOk();
+        });
+        u.host().Expect<CConfirmDlg>([accept](CConfirmDlg& c) {
+            EXPECT_EQ(c.Message(),
+                      "Would you like to make Bob the current user?  Click OK to make Bob the "
+                      "current user, or Cancel to continue using Ann");
+            accept ? c.PressOk() : c.PressCancel();
+        });
+        s.main().OnCommand(ids::kCmdManageUsers);
+        EXPECT_TRUE(u.host().AllAnswered());
+        EXPECT_EQ(s.user(), accept ? "Bob" : "Ann");
+        EXPECT_EQ(u.registry().GetString("LastUser"), accept ? "Bob" : "Ann");
+        EXPECT_TRUE(ListHasItem(u.store(), kUserList, "Bob"));
+    }
+}
+
+TEST(ManageUsers, DecliningForTheDefaultUserKeepsTheDefaultUser) {
+    UiEnv u;
+    Session s(u, "");
+    u.host().Expect<CListEditDlg>([](CListEditDlg& d) {
+        Type(d, "Bob");
+        d.PressOk();
+    });
+    u.host().ExpectOk();  // add Bob to the list
+    u.host().Expect<CConfirmDlg>([](CConfirmDlg& c) {
+        EXPECT_TRUE(c.Message().endsWith("or Cancel to continue using Default"));
+        c.PressCancel();
+    });
+    s.main().OnCommand(ids::kCmdManageUsers);
+    EXPECT_TRUE(u.host().AllAnswered());
+    EXPECT_EQ(s.user(), "");
+    EXPECT_EQ(u.registry().GetString("LastUser"), "");
+}
+
+TEST(ManageUsers, DeletingAnnRemovesExactlyHerSixDatabases) {
+    UiEnv u;
+    AddUsers(u, {"Ann", "Anne", "Bob"});
+    CreateUserDatabases(u.store(), QString());
+    Session s(u, "Bob");
+    QStringList expected = StoreDatabase::Names(u.store());
+    for (const char* base : kUserDbBaseNames)
+        expected.removeOne(QString::fromLatin1(base) + "Ann");
+
+    u.host().Expect<CListEditDlg>([](CListEditDlg& d) {
+        SelectInEditor(d, "Ann");
+        d.OnDelete();
+        EXPECT_EQ(d.ShownItems(), (QStringList{"Anne", "Bob"}));
+        EXPECT_FALSE(d.Finished());
+        d.PressOk();
+    });
+    u.host().Expect<CConfirmDlg>([](CConfirmDlg& c) {
+        EXPECT_EQ(c.Message(),
+                  "This will delete the user and their Zelmora data.  To proceed, type 'yes' in "
+                  "the box and click OK.");
+        c.findChild<QLineEdit*>(QString::number(CConfirmDlg::kCtlYesEdit))->setText("yes");
+        c.PressOk();
+    });
+    s.main().OnCommand(ids::kCmdManageUsers);
+    EXPECT_TRUE(u.host().AllAnswered());
+    EXPECT_TRUE(u.host().messages.isEmpty());
+    EXPECT_EQ(StoreDatabase::Names(u.store()), expected);
+    EXPECT_FALSE(ListHasItem(u.store(), kUserList, "Ann"));
+    EXPECT_EQ(s.user(), "Bob");
+}
+
+TEST(ManageUsers, DeleteUnlessExactlyYesIsCancelled) {
+    for (const char* typed : std::vector<const char*>{"Yes", "YES", " yes", "", nullptr}) {
+        UiEnv u;
+        AddUsers(u, {"Ann"});
+        Session s(u, "");
+        const QStringList before = StoreDatabase::Names(u.store());
+        u.host().Expect<CListEditDlg>([](CListEditDlg& d) {
+            SelectInEditor(d, "Ann");
+            d.OnDelete();
+            d.PressOk();
+        });
+        u.host().Expect<CConfirmDlg>([typed](CConfirmDlg& c) {
+            if (!typed)
+                return c.PressCancel();
+            c.findChild<QLineEdit*>(QString::number(CConfirmDlg::kCtlYesEdit))->setText(typed);
+            c.PressOk();
+        });
+        s.main().OnCommand(ids::kCmdManageUsers);
+        EXPECT_EQ(u.host().messages, QStringList{"Operation Cancelled"})
+            << (typed ? typed : "Cancel");
+        EXPECT_EQ(StoreDatabase::Names(u.store()), before);
+        EXPECT_TRUE(ListHasItem(u.store(), kUserList, "Ann"));
+    }
+}
+
+TEST(ManageUsers, DeletingTheCurrentUserForcesAChoiceAndClosesTheEditor) {
+    for (const char* chosen : {"Default", "<add new user>"}) {
+        UiEnv u;
+        AddUsers(u, {"Ann"});
+        Session s(u, "Ann");
+        u.host().Expect<CListEditDlg>([](CListEditDlg& d) {
+            SelectInEditor(d, "Ann");
+            d.OnDelete();
+            EXPECT_TRUE(d.Finished());
+        });
+        u.host().Expect<CConfirmDlg>([](CConfirmDlg& c) {
+            c.findChild<QLineEdit*>(QString::number(CConfirmDlg::kCtlYesEdit))->setText("yes");
+            c.PressOk();
+        });
+        u.host().Expect<CSelectUserDlg>([chosen](CSelectUserDlg& d) {
+            EXPECT_EQ(d.ShownItems(), (QStringList{"<add new user>", "Default"}));
+            Choose(d, chosen);
+        });
+        s.main().OnCommand(ids::kCmdManageUsers);
+        EXPECT_TRUE(u.host().AllAnswered());
+        EXPECT_EQ(
+            u.host().messages,
+            QStringList{"The current user data has been deleted.  Please select another user."});
+        EXPECT_FALSE(StoreDatabase::Exists(u.store(), "Zel2FoodAnn"));
+        // "<add new user>" leaves the deleted user current.
+        EXPECT_EQ(s.user(), QString(chosen) == "Default" ? "" : "Ann");
+    }
+}
+
+}  // namespace
+}  // namespace zel
