@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace zel {
 
@@ -13,8 +13,14 @@ CDatePicker::CDatePicker(QWidget* parent) : QDateEdit(parent) {
 }
 
 void CDatePicker::DropDown() {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    // A tap on the arrow at the right end.
+    const QPointF at(width() - 4, height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(this, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(this, &release);
 }
 
 bool CDatePicker::eventFilter(QObject* watched, QEvent* event) {

@@ -344,7 +344,9 @@ void CStrengthPage::showEvent(QShowEvent* event) {
 
 void CStrengthPage::hideEvent(QHideEvent* event) {
     CPage::hideEvent(event);
-    if (event->spontaneous() || !Initialized())
+    // Only when the page itself is hidden (another tab, the set grid), not when the window
+    // around it goes away.
+    if (event->spontaneous() || !Initialized() || !isHidden())
         return;
     // The notes edit loses its focus only after the page is hidden: write the notes first, so
     // that the reload does not drop what was typed.
