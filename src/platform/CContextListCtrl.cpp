@@ -103,10 +103,6 @@ QMenu* CContextListCtrl::ShowMenu(const std::vector<MenuItem>& items, const QPoi
         connect(action, &QAction::triggered, this, [this, command] { emit menuCommand(command); });
     }
     QMenu* shown = menu_;
-    connect(shown, &QObject::destroyed, this, [this, shown] {
-        if (menu_ == shown)
-            menu_ = nullptr;
-    });
     shown->popup(viewport()->mapToGlobal(viewportPos));
     return shown;
 }

@@ -4,12 +4,12 @@
 // chosen item's command is sent through menuCommand.
 #pragma once
 
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QTreeWidget>
 #include <vector>
-
-class QMenu;
 
 namespace zel {
 
@@ -62,7 +62,7 @@ private:
     std::vector<MenuItem> itemMenu_;
     std::vector<MenuItem> emptyMenu_;
     std::vector<Qt::Alignment> alignments_;
-    QMenu* menu_ = nullptr;
+    QPointer<QMenu> menu_;  // clears itself when the menu goes
     QTimer holdTimer_;
     QPoint pressPos_;
 };

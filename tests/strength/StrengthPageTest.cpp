@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -138,6 +139,15 @@ TEST_F(StrengthPageTest, DeleteOnRowFourRemovesTheBackGroupAfterAsking) {
         Choose(menu, "Delete");
         EXPECT_EQ(list->RowCount(), answerOk ? 3 : 5);
     }
+    // A right click is a tap-and-hold too.
+    const QPoint at = list->RowRect(1).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &click);
+    ASSERT_NE(list->ShownMenu(), nullptr);
+    EXPECT_EQ(MenuTexts(list->ShownMenu()), (QStringList{"Delete", "-", "Edit"}));
+    EXPECT_EQ(list->SelectedRow(), 1);
+    list->ShownMenu()->hide();
+
     const StoreRecord b = *Stored("Zel2BUpperBody");
     EXPECT_EQ(b.PropCount(), 1);  // the day key alone
     EXPECT_EQ(Stored("Zel2AUpperBody")->TextAt(106), "Barbell Bench Press");
