@@ -19,7 +19,6 @@ StoreRecord StrengthRecord(const QDate& date, int firstBase = 106);
 
 // Writes a new store at path: every day from first to last in each of the six databases, after
 // the seed record. False and *error when the file cannot be made.
-bool GenerateUserStore(const QString& path, const QDate& first, const QDate& last,
-                       QString* error);
+bool GenerateUserStore(const QString& path, const QDate& first, const QDate& last, QString* error);
 
 }  // namespace zel::bench

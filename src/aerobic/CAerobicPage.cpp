@@ -2,7 +2,8 @@
 
 namespace zel {
 
-CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent) : CPage(env, main, parent) {
+CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
+    : CPage(env, main, parent) {
     setObjectName(QStringLiteral("CAerobicPage"));
 }
 

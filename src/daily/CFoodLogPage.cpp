@@ -2,7 +2,8 @@
 
 namespace zel {
 
-CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent) : CPage(env, main, parent) {
+CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent)
+    : CPage(env, main, parent) {
     setObjectName(QStringLiteral("CFoodLogPage"));
 }
 

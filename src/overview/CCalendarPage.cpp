@@ -2,7 +2,8 @@
 
 namespace zel {
 
-CCalendarPage::CCalendarPage(Environment& env, IMainWindow& main, QWidget* parent) : CPage(env, main, parent) {
+CCalendarPage::CCalendarPage(Environment& env, IMainWindow& main, QWidget* parent)
+    : CPage(env, main, parent) {
     setObjectName(QStringLiteral("CCalendarPage"));
 }
 

@@ -2,7 +2,8 @@
 
 namespace zel {
 
-CTodayPage::CTodayPage(Environment& env, IMainWindow& main, QWidget* parent) : CPage(env, main, parent) {
+CTodayPage::CTodayPage(Environment& env, IMainWindow& main, QWidget* parent)
+    : CPage(env, main, parent) {
     setObjectName(QStringLiteral("CTodayPage"));
 }
 

@@ -60,7 +60,8 @@ void CCommandBar::AddButton(int command, const QIcon& icon, const QString& toolT
     button->setAutoRaise(true);
     button->setProperty(kKind, QStringLiteral("button:%1").arg(command));
     button->setProperty(kCommand, command);
-    connect(button, &QToolButton::clicked, this, [this, command] { emit commandTriggered(command); });
+    connect(button, &QToolButton::clicked, this,
+            [this, command] { emit commandTriggered(command); });
     layout_->insertWidget(layout_->count() - 1, button);
 }
 

@@ -30,7 +30,9 @@ void CDialogBase::OnOK() {
         done(ids::kIdOk);
 }
 
-void CDialogBase::OnCancel() { done(ids::kIdCancel); }
+void CDialogBase::OnCancel() {
+    done(ids::kIdCancel);
+}
 
 void CDialogBase::done(int result) {
     finished_ = true;

@@ -32,8 +32,9 @@ void DdxText(DataExchange& dx, QLabel* label, QString& value) {
 
 void DdxText(DataExchange& dx, QComboBox* combo, QString& value) {
     if (dx.SaveAndValidate()) {
-        value = combo->isEditable() ? combo->currentText()
-                                    : (combo->currentIndex() >= 0 ? combo->currentText() : QString());
+        value = combo->isEditable()
+                    ? combo->currentText()
+                    : (combo->currentIndex() >= 0 ? combo->currentText() : QString());
         return;
     }
     if (combo->isEditable()) {

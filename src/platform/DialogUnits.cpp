@@ -10,8 +10,12 @@ int Scale(int dlu, int pixels, int units) {
 }
 }  // namespace
 
-int DluToPixelsX(int dlu) { return Scale(dlu, 240, 139); }
-int DluToPixelsY(int dlu) { return Scale(dlu, 260, 142); }
+int DluToPixelsX(int dlu) {
+    return Scale(dlu, 240, 139);
+}
+int DluToPixelsY(int dlu) {
+    return Scale(dlu, 260, 142);
+}
 
 QRect DluRect(int x, int y, int width, int height) {
     const int left = DluToPixelsX(x), top = DluToPixelsY(y);

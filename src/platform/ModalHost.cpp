@@ -29,7 +29,8 @@ int UnattendedModalHost::RunModal(CDialogBase& dialog) {
     dialog.PrepareUnattended();
     QApplication::processEvents();
     QString name = dialog.objectName().isEmpty() ? QStringLiteral("dialog") : dialog.objectName();
-    SaveScreenshot(dialog, dir_, QStringLiteral("dialog_%1_%2").arg(++count_, 2, 10, QLatin1Char('0')).arg(name));
+    SaveScreenshot(dialog, dir_,
+                   QStringLiteral("dialog_%1_%2").arg(++count_, 2, 10, QLatin1Char('0')).arg(name));
     if (!dialog.Finished())
         dialog.PressOk();
     if (!dialog.Finished())  // OK refused: leave as the user would, with Cancel

@@ -2,7 +2,8 @@
 
 namespace zel {
 
-CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent) : CPage(env, main, parent) {
+CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent)
+    : CPage(env, main, parent) {
     setObjectName(QStringLiteral("CReportsPage"));
 }
 

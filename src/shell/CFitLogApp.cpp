@@ -24,7 +24,9 @@ namespace zel {
 
 namespace {
 
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 // A start-up failure: on standard error always, and in a box unless nobody is there to click.
 int CannotStart(const QString& message, bool unattended, int status) {
@@ -74,29 +76,31 @@ int CFitLogApp::Run(const AppOptions& options) {
     folders.program = QApplication::applicationDirPath();
 
     if (!FolderWritable(folders.data))
-        return CannotStart(
-            QStringLiteral("The data folder %1 cannot be created or written.").arg(Native(folders.data)),
-            unattended, kExitCannotStart);
+        return CannotStart(QStringLiteral("The data folder %1 cannot be created or written.")
+                               .arg(Native(folders.data)),
+                           unattended, kExitCannotStart);
 
     // Two processes must never write the same day.
     QLockFile lock(QDir(folders.data).filePath(QStringLiteral("zelmora.lock")));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        return CannotStart(
-            QStringLiteral("Zelmora is already running with the data folder %1.").arg(Native(folders.data)),
-            unattended, kExitAlreadyRunning);
+        return CannotStart(QStringLiteral("Zelmora is already running with the data folder %1.")
+                               .arg(Native(folders.data)),
+                           unattended, kExitAlreadyRunning);
     }
 
     QString error;
     std::unique_ptr<RegistryValues> registry =
         options.dataDir.isEmpty()
             ? RegistryValues::OpenNative(&error)
-            : RegistryValues::OpenIniFile(QDir(folders.data).filePath(QStringLiteral("settings.ini")), &error);
+            : RegistryValues::OpenIniFile(
+                  QDir(folders.data).filePath(QStringLiteral("settings.ini")), &error);
     if (!registry)
         return CannotStart(error, unattended, kExitCannotStart);
 
-    std::unique_ptr<RecordStore> store = RecordStore::Open(
-        QDir(folders.data).filePath(QStringLiteral("store.db")), RecordStore::Mode::ReadWrite, &error);
+    std::unique_ptr<RecordStore> store =
+        RecordStore::Open(QDir(folders.data).filePath(QStringLiteral("store.db")),
+                          RecordStore::Mode::ReadWrite, &error);
     if (!store)
         return CannotStart(error, unattended, kExitCannotStart);
 
@@ -112,7 +116,8 @@ int CFitLogApp::Run(const AppOptions& options) {
         widgetHost.SetMessageParent(&main);
         main.InitDialog();
         if (unattended)
-            QTimer::singleShot(0, &main, [&main, &options] { RunScreenshotTour(main, options.screenshotDir); });
+            QTimer::singleShot(
+                0, &main, [&main, &options] { RunScreenshotTour(main, options.screenshotDir); });
         main.exec();
         // The main window's modal run has ended: the process ends with it.
         status = 0;

@@ -51,7 +51,9 @@ void CInitDlg::OnInitDialog() {
     progress_->setValue(0);
 }
 
-void CInitDlg::DoDataExchange(DataExchange& dx) { DdxText(dx, text_, stepText_); }
+void CInitDlg::DoDataExchange(DataExchange& dx) {
+    DdxText(dx, text_, stepText_);
+}
 
 void CInitDlg::SetStepText(const QString& text) {
     stepText_ = text;
@@ -87,6 +89,8 @@ void CInitDlg::FireTimer() {
     done(ids::kIdOk);
 }
 
-void CInitDlg::PrepareUnattended() { RunLoad(); }
+void CInitDlg::PrepareUnattended() {
+    RunLoad();
+}
 
 }  // namespace zel

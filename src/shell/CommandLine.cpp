@@ -62,7 +62,8 @@ CommandLineAction ParseCommandLine(const QStringList& args, AppOptions& options,
             bool ok = false;
             const double scale = value.toDouble(&ok);
             if (!ok || scale < 0.5 || scale > 8)
-                return fail(QStringLiteral("--scale takes a number from 0.5 to 8, not %1").arg(value));
+                return fail(
+                    QStringLiteral("--scale takes a number from 0.5 to 8, not %1").arg(value));
             options.scale = scale;
         } else {
             *target = value;

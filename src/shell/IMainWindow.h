@@ -7,7 +7,15 @@ namespace zel {
 
 class CurrentUser;
 
-enum class Tab { Today = 0, UpperBody = 1, LowerBody = 2, Aerobic = 3, Food = 4, Reports = 5, Calendar = 6 };
+enum class Tab {
+    Today = 0,
+    UpperBody = 1,
+    LowerBody = 2,
+    Aerobic = 3,
+    Food = 4,
+    Reports = 5,
+    Calendar = 6
+};
 
 class IMainWindow {
 public:

@@ -34,11 +34,16 @@ const std::vector<ToolbarButton>& ToolbarButtons(int toolbar) {
 
 int ToolbarOfTab(int tab) {
     switch (tab) {
-        case 0: return kToolbarToday;
-        case 1: return kToolbarUpper;
-        case 2: return kToolbarLower;
-        case 4: return kToolbarFood;
-        default: return 0;
+        case 0:
+            return kToolbarToday;
+        case 1:
+            return kToolbarUpper;
+        case 2:
+            return kToolbarLower;
+        case 4:
+            return kToolbarFood;
+        default:
+            return 0;
     }
 }
 

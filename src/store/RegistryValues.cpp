@@ -51,9 +51,9 @@ RegistryValues::~RegistryValues() = default;
 
 std::unique_ptr<RegistryValues> RegistryValues::OpenNative(QString* error) {
     // On Windows this is HKEY_CURRENT_USER\Software\Tessik\Zelmora.
-    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                QStringLiteral("Tessik"),
-                                                QStringLiteral("Zelmora"));
+    auto settings =
+        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                    QStringLiteral("Tessik"), QStringLiteral("Zelmora"));
     if (settings->status() != QSettings::NoError) {
         if (error)
             *error = QStringLiteral("The settings in %1 cannot be read.").arg(settings->fileName());
@@ -67,9 +67,10 @@ std::unique_ptr<RegistryValues> RegistryValues::OpenIniFile(const QString& path,
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly) || !LooksLikeIni(file.readAll())) {
             if (error)
-                *error = QStringLiteral("The settings file %1 is damaged or is not a settings file. "
-                                        "It was left as it is; move it away to start with the "
-                                        "default settings.")
+                *error = QStringLiteral(
+                             "The settings file %1 is damaged or is not a settings file. "
+                             "It was left as it is; move it away to start with the "
+                             "default settings.")
                              .arg(QDir::toNativeSeparators(path));
             return nullptr;
         }
@@ -83,7 +84,9 @@ std::unique_ptr<RegistryValues> RegistryValues::OpenIniFile(const QString& path,
     return std::unique_ptr<RegistryValues>(new RegistryValues(std::move(settings)));
 }
 
-QString RegistryValues::Location() const { return settings_->fileName(); }
+QString RegistryValues::Location() const {
+    return settings_->fileName();
+}
 
 QString RegistryValues::PathOf(const QString& key, const QString& name) const {
     const QString group = GroupOf(key);

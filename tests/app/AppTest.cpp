@@ -1,13 +1,13 @@
 // The program itself, started as a user would, on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 
 namespace {
 
@@ -50,9 +50,9 @@ TEST(App, ScreenshotsOfTheStartAndOfEveryTab) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList files = QDir(shots).entryList({"*.png"}, QDir::Files, QDir::Name);
     EXPECT_TRUE(files.contains("dialog_01_CInitDlg.png")) << files.join(' ').toStdString();
-    for (const char* name : {"main_0_today.png", "main_1_upper.png", "main_2_lower.png",
-                             "main_3_aerobic.png", "main_4_food.png", "main_5_reports.png",
-                             "main_6_calendar.png"})
+    for (const char* name :
+         {"main_0_today.png", "main_1_upper.png", "main_2_lower.png", "main_3_aerobic.png",
+          "main_4_food.png", "main_5_reports.png", "main_6_calendar.png"})
         EXPECT_TRUE(files.contains(name)) << name;
     EXPECT_TRUE(QFile::exists(QDir(data).filePath("store.db")));
     EXPECT_FALSE(QFile::exists(QDir(data).filePath("zelmora.lock")));
@@ -66,7 +66,8 @@ TEST(App, ABadStoreFileStopsTheStartAndIsLeftAsItWas) {
         const QString path = tmp.filePath("other.db");
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (42);", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (42);", nullptr, nullptr,
+                     nullptr);
         sqlite3_close(db);
         foreign = ReadAll(path);
     }
@@ -96,7 +97,8 @@ TEST(App, ADataFolderThatCannotBeMadeIsNamed) {
     const QString data = QDir(blocker).filePath("data");
     Outcome r = Zelmora({"--data-dir", data, "--screenshots", dir.filePath("shots")});
     EXPECT_NE(r.status, 0);
-    EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(QDir(data).absolutePath()))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(QDir(data).absolutePath())))
+        << r.err.toStdString();
 }
 
 TEST(App, ASecondProgramOnTheSameDataFolderExits) {

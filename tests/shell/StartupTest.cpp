@@ -43,10 +43,11 @@ TEST(Startup, LoadsInOrderAndShowsTheTodayPage) {
     CMainDlg& main = s.main;
 
     const QStringList expected = {
-        "   Setting up Zelmora...",   "   Creating toolbars...",  "   Loading reports...",
-        "   Loading food log...",     "   Loading aerobic...",    "   Loading lower body...",
-        "   Loading upper body...",   "   Loading calendar...",   "   Loading today items...",
-        "   Finished",
+        "   Setting up Zelmora...",  "   Creating toolbars...",
+        "   Loading reports...",     "   Loading food log...",
+        "   Loading aerobic...",     "   Loading lower body...",
+        "   Loading upper body...",  "   Loading calendar...",
+        "   Loading today items...", "   Finished",
     };
     EXPECT_EQ(main.InitDlg()->StepHistory(), expected);
     EXPECT_EQ(main.InitDlg()->Progress()->minimum(), 0);
@@ -81,8 +82,8 @@ TEST(Startup, MenuHoldsEveryCommandInOrder) {
     }
     EXPECT_EQ(texts, (QStringList{"Goals", "About", "View Photo", "Options", "Utilities",
                                   "Switch User", "Manage Users", "Help", "Exit"}));
-    EXPECT_EQ(commands, (std::vector<int>{32829, 32831, 32834, 32835, 32836, 32863, 32862, 32861,
-                                          32833}));
+    EXPECT_EQ(commands,
+              (std::vector<int>{32829, 32831, 32834, 32835, 32836, 32863, 32862, 32861, 32833}));
 }
 
 struct LastUserCase {
@@ -92,7 +93,9 @@ struct LastUserCase {
     const char* userName;
 };
 
-void PrintTo(const LastUserCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LastUserCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class StartupUser : public ::testing::TestWithParam<LastUserCase> {};
 
@@ -125,10 +128,10 @@ TEST(MainWindow, ChoosingATabShowsItsPageAloneAndItsToolbar) {
     Started s(u);
     const std::vector<QStringList> bars = {
         {"menu:Menu", "separator:6", "button:32832"},
-        {"menu:Menu", "separator:6", "button:32793", "button:32794", "button:32795",
-         "button:32796", "button:32797", "button:32837"},
-        {"menu:Menu", "separator:6", "button:32816", "button:32817", "button:32819",
-         "button:32820", "button:32838", "button:32839"},
+        {"menu:Menu", "separator:6", "button:32793", "button:32794", "button:32795", "button:32796",
+         "button:32797", "button:32837"},
+        {"menu:Menu", "separator:6", "button:32816", "button:32817", "button:32819", "button:32820",
+         "button:32838", "button:32839"},
         {"menu:Menu"},
         {"menu:Menu", "separator:6", "button:32828"},
         {"menu:Menu"},
@@ -173,13 +176,13 @@ TEST(CommandLine, Options) {
     EXPECT_EQ(o.screenshotDir, "/s");
     EXPECT_EQ(o.scale, 2.0);
 
-    for (const QStringList& bad : {QStringList{"zelmora", "--data-dir"},
-                                   QStringList{"zelmora", "--scale", "huge"},
-                                   QStringList{"zelmora", "--scale", "0"},
-                                   QStringList{"zelmora", "--frobnicate"},
-                                   QStringList{"zelmora", "--screenshots="}}) {
+    for (const QStringList& bad :
+         {QStringList{"zelmora", "--data-dir"}, QStringList{"zelmora", "--scale", "huge"},
+          QStringList{"zelmora", "--scale", "0"}, QStringList{"zelmora", "--frobnicate"},
+          QStringList{"zelmora", "--screenshots="}}) {
         AppOptions ignored;
-        EXPECT_EQ(ParseCommandLine(bad, ignored, &text), CommandLineAction::Error) << bad.join(' ').toStdString();
+        EXPECT_EQ(ParseCommandLine(bad, ignored, &text), CommandLineAction::Error)
+            << bad.join(' ').toStdString();
     }
     EXPECT_EQ(ParseCommandLine({"zelmora", "--help"}, o, &text), CommandLineAction::ShowText);
     EXPECT_TRUE(text.contains("--data-dir"));

@@ -4,15 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <ostream>
 #include <optional>
+#include <ostream>
 
 #include "store/DayKey.h"
 #include "store/StoreDatabase.h"
 #include "strength/StrengthRecords.h"
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '{';
     for (const QString& s : l) {

@@ -15,7 +15,8 @@ int ScriptedModalHost::RunModal(CDialogBase& dialog) {
     Answer answer = std::move(answers_.front());
     answers_.pop_front();
     answer(dialog);
-    EXPECT_TRUE(dialog.Finished()) << "the answer left " << dialog.objectName().toStdString() << " open";
+    EXPECT_TRUE(dialog.Finished())
+        << "the answer left " << dialog.objectName().toStdString() << " open";
     return dialog.result();
 }
 

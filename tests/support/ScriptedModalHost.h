@@ -26,15 +26,20 @@ public:
         Expect([answer = std::move(answer)](CDialogBase& d) {
             auto* typed = dynamic_cast<T*>(&d);
             if (!typed) {
-                ADD_FAILURE_AT(__FILE__, __LINE__) << "unexpected dialog " << d.objectName().toStdString();
+                ADD_FAILURE_AT(__FILE__, __LINE__)
+                    << "unexpected dialog " << d.objectName().toStdString();
                 d.PressCancel();
                 return;
             }
             answer(*typed);
         });
     }
-    void ExpectOk() { Expect([](CDialogBase& d) { d.PressOk(); }); }
-    void ExpectCancel() { Expect([](CDialogBase& d) { d.PressCancel(); }); }
+    void ExpectOk() {
+        Expect([](CDialogBase& d) { d.PressOk(); });
+    }
+    void ExpectCancel() {
+        Expect([](CDialogBase& d) { d.PressCancel(); });
+    }
 
     int RunModal(CDialogBase& dialog) override;
     void ShowMessage(const QString& text) override { messages << text; }

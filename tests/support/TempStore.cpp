@@ -4,7 +4,9 @@
 
 namespace zel::test {
 
-TempStore::TempStore() { Reopen(); }
+TempStore::TempStore() {
+    Reopen();
+}
 
 void TempStore::Reopen() {
     store_.reset();

@@ -23,6 +23,8 @@ UiEnv::UiEnv() : clock_(QDateTime(QDate(2026, 3, 14), QTime(9, 30))) {
 
 UiEnv::~UiEnv() = default;
 
-QString UiEnv::settingsPath() const { return QDir(dataDir()).filePath(QStringLiteral("settings.ini")); }
+QString UiEnv::settingsPath() const {
+    return QDir(dataDir()).filePath(QStringLiteral("settings.ini"));
+}
 
 }  // namespace zel::test
