@@ -69,7 +69,25 @@ CMainDlg::CMainDlg(Environment& env) : CDialogBase(env, nullptr) {
         env, [this](CInitDlg& init) { LoadAll(init); }, this);
 }
 
-CMainDlg::~CMainDlg() = default;
+CMainDlg::~CMainDlg() {
+    // The pages go while the main window is still whole: a page that reacts to being hidden
+    // must never reach a half-destroyed main window.
+    if (tabs_)
+        tabs_->disconnect(this);
+    delete setGrid_;
+    setGrid_ = nullptr;
+    for (CPage*& page : pages_) {
+        delete page;
+        page = nullptr;
+    }
+    todayPage_ = nullptr;
+    upperPage_ = nullptr;
+    lowerPage_ = nullptr;
+    aerobicPage_ = nullptr;
+    foodPage_ = nullptr;
+    reportsPage_ = nullptr;
+    calendarPage_ = nullptr;
+}
 
 void CMainDlg::OnInitDialog() {
     CDialogBase::OnInitDialog();

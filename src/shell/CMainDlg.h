@@ -71,7 +71,7 @@ public:
     CInitDlg* InitDlg() const { return initDlg_; }
     CSetGridDlg* SetGrid() const { return setGrid_; }
     // The page of a tab; nullptr before the load.
-    CPage* Page(Tab tab) const { return pages_[static_cast<int>(tab)]; }
+    CPage* Page(Tab tab) const override { return pages_[static_cast<int>(tab)]; }
     CTodayPage* TodayPage() const { return todayPage_; }
     CUpperBodyPage* UpperBodyPage() const { return upperPage_; }
     CLowerBodyPage* LowerBodyPage() const { return lowerPage_; }

@@ -5,6 +5,7 @@
 
 namespace zel {
 
+class CPage;
 class CurrentUser;
 
 enum class Tab {
@@ -43,6 +44,8 @@ public:
     virtual void SetGridClosed(int exerciseType, bool saved) = 0;
 
     virtual const CurrentUser& User() const = 0;
+    // The page of a tab; nullptr before the pages are loaded.
+    virtual CPage* Page(Tab tab) const = 0;
 };
 
 }  // namespace zel

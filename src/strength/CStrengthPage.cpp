@@ -15,8 +15,8 @@
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/CMainDlg.h"
 #include "shell/CQuestionDlg.h"
+#include "shell/IMainWindow.h"
 #include "store/Clock.h"
 #include "store/RegistryValues.h"
 #include "strength/CLowerBodyPage.h"
@@ -280,12 +280,8 @@ void CStrengthPage::TakeHeader(const QDateTime& start, const QDateTime& end, con
 
 CStrengthPage* CStrengthPage::OtherPage() const {
     // Pages reach each other only through the main window.
-    auto* main = dynamic_cast<CMainDlg*>(&Main());
-    if (!main)
-        return nullptr;
-    if (region_ == BodyRegion::Upper)
-        return main->LowerBodyPage();
-    return main->UpperBodyPage();
+    return static_cast<CStrengthPage*>(
+        Main().Page(region_ == BodyRegion::Upper ? Tab::LowerBody : Tab::UpperBody));
 }
 
 void CStrengthPage::OnDayChanged() {
