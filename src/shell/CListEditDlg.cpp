@@ -122,8 +122,12 @@ void CListEditDlg::OnAdd() {
     const QString text = edit_->text();
     if (text.isEmpty())
         return;
+    // A text the list already holds is a duplicate whatever it looks like: the fixed entry
+    // "<add new user>" is refused as such, not as a bad name.
     if (IsUserList() && !IsAcceptableUserName(text)) {
-        Env().modal.ShowMessage(kBadUserNameMessage);
+        Env().modal.ShowMessage(ListHasItem(Env().store, listName_, text)
+                                    ? QStringLiteral("This entry already exists")
+                                    : kBadUserNameMessage);
         return;
     }
     switch (AddListItem(Env().store, listName_, text)) {

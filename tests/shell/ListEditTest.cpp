@@ -273,6 +273,21 @@ TEST(ListEdit, UserListRefusesNamesThatCannotBeFileNames) {
     EXPECT_TRUE(ListHasItem(u.store(), "ZelCourseList", "Park / River"));
 }
 
+TEST(ListEdit, UserListRefusesItsFixedEntriesAsDuplicates) {
+    UiEnv u;
+    ASSERT_TRUE(EnsureUserList(u.store()));
+    Editor e(u, "ZelUserList");
+    for (const QString& fixed : {kAddNewUserEntry, kDefaultUserEntry}) {
+        u.host().messages.clear();
+        Type(e.dlg, fixed);
+        e.dlg.OnAdd();
+        EXPECT_EQ(u.host().messages, QStringList{"This entry already exists"})
+            << fixed.toStdString();
+    }
+    EXPECT_EQ(ReadListItems(u.store(), "ZelUserList").size(), 2);
+    EXPECT_TRUE(e.dlg.Result().isEmpty());
+}
+
 TEST(ListEdit, UserListRefusesABadNameTypedAndAcceptedAtOk) {
     UiEnv u;
     u.host().Expect<CListEditDlg>([&](CListEditDlg& d) {
