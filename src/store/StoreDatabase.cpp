@@ -616,6 +616,9 @@ bool StoreDatabase::ReplaceCurrent(const StoreRecord& record) {
         lastError_ = Failure(store_, QStringLiteral("no current record in %1").arg(name_), false);
         return false;
     }
+    // Rewrite decides from the stored sort value whether the index moves: it must be current.
+    if (!LoadCurrentBytes())
+        return false;
     return Rewrite(record);
 }
 

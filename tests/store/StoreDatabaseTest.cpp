@@ -140,6 +140,31 @@ TEST_F(StoreDatabaseTest, TextSeeksAreCaseSensitiveAndOrderIgnoresCaseFirst) {
     EXPECT_EQ(order, (QStringList{"Bench", "Bench Press", "bench press", "dips", "Flyes"}));
 }
 
+TEST_F(StoreDatabaseTest, ReplaceCurrentAfterAnotherHandleMovedTheRecord) {
+    ASSERT_TRUE(StoreDatabase::Create(store(), QStringLiteral("ZelChestList"), kDatabaseType,
+                                      PropKind::Text, 801));
+    const auto item = [](const char* text) {
+        StoreRecord r;
+        r.AddProp(StoreProperty::MakeText(801, QString::fromUtf8(text)));
+        return r;
+    };
+    StoreDatabase first(store()), second(store());
+    ASSERT_TRUE(first.Open(QStringLiteral("ZelChestList")));
+    ASSERT_TRUE(first.AddRecord(item("Bench")));
+    ASSERT_TRUE(first.SeekEqual(item("Bench").Props()[0]));
+    ASSERT_TRUE(second.Open(QStringLiteral("ZelChestList")));
+    ASSERT_TRUE(second.SeekEqual(item("Bench").Props()[0]));
+    ASSERT_TRUE(second.ReplaceCurrent(item("Squat")));
+    // The first handle still believes the record sorts as "Bench": its rewrite must move the
+    // record back there, not leave it filed under "Squat".
+    ASSERT_TRUE(first.ReplaceCurrent(item("Bench")));
+    EXPECT_FALSE(first.SeekEqual(item("Squat").Props()[0]));
+    ASSERT_TRUE(first.SeekEqual(item("Bench").Props()[0]));
+    StoreRecord r;
+    ASSERT_TRUE(first.ReadCurrent(r));
+    EXPECT_EQ(r, item("Bench"));
+}
+
 TEST_F(StoreDatabaseTest, CursorSurvivesDeleteAndAddWhilePositioned) {
     CreateDayDatabase(QStringLiteral("Zel2Food"));
     StoreDatabase db(store());
