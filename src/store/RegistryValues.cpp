@@ -99,13 +99,19 @@ std::uint32_t RegistryValues::GetDword(RegistryRoot, const QString& key,
     if (!v.isValid())
         return 0;
     bool ok = false;
-    const qulonglong n = v.toString().toULongLong(&ok);
-    return ok && n <= 0xFFFFFFFFull ? static_cast<std::uint32_t>(n) : 0;
+    const QString text = v.toString();
+    const qulonglong n = text.toULongLong(&ok);
+    if (ok)
+        return n <= 0xFFFFFFFFull ? static_cast<std::uint32_t>(n) : 0;
+    // The registry hands a DWORD back as a signed 32-bit number.
+    const qlonglong s = text.toLongLong(&ok);
+    return ok && s < 0 && s >= -0x80000000LL ? static_cast<std::uint32_t>(s) : 0;
 }
 
 bool RegistryValues::SetDword(RegistryRoot, const QString& key, const QString& name,
                               std::uint32_t value) {
-    settings_->setValue(PathOf(key, name), static_cast<qulonglong>(value));
+    // A 32-bit unsigned value: the registry stores it as a DWORD (a 64-bit one as a QWORD).
+    settings_->setValue(PathOf(key, name), static_cast<uint>(value));
     settings_->sync();
     return settings_->status() == QSettings::NoError;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "store/CurrentUser.h"
@@ -47,6 +48,22 @@ TEST(RegistryValues, WrittenValuesReadBackUnchangedAfterReopening) {
     EXPECT_EQ(again->GetString(QStringLiteral("Empty")), QString());
     // A text is no number.
     EXPECT_EQ(again->GetDword(QStringLiteral("LastUser")), 0u);
+}
+
+TEST(RegistryValues, ADwordReadBackAsSignedKeepsItsBits) {
+    TempSettings t;
+    t.registry.reset();
+    {
+        // How the Windows registry hands a DWORD of 0xFFFFFFFF to QSettings.
+        QSettings raw(t.path(), QSettings::IniFormat);
+        raw.setValue(QStringLiteral("Signed"), -1);
+        raw.setValue(QStringLiteral("TooSmall"), -0x80000001LL);
+    }
+    QString error;
+    auto again = RegistryValues::OpenIniFile(t.path(), &error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(again->GetDword(QStringLiteral("Signed")), 0xFFFFFFFFu);
+    EXPECT_EQ(again->GetDword(QStringLiteral("TooSmall")), 0u);
 }
 
 TEST(RegistryValues, StringsAreReadUpTo129Characters) {
