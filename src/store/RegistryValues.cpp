@@ -42,6 +42,22 @@ bool LooksLikeIni(const QByteArray& bytes) {
     return true;
 }
 
+// An existing settings file must look like one; false and *error naming it otherwise.
+bool CheckIniFile(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (file.open(QIODevice::ReadOnly) && LooksLikeIni(file.readAll()))
+        return true;
+    if (error)
+        *error = QStringLiteral(
+                     "The settings file %1 is damaged or is not a settings file. "
+                     "It was left as it is; move it away to start with the "
+                     "default settings.")
+                     .arg(QDir::toNativeSeparators(path));
+    return false;
+}
+
 }  // namespace
 
 RegistryValues::RegistryValues(std::unique_ptr<QSettings> settings)
@@ -59,22 +75,17 @@ std::unique_ptr<RegistryValues> RegistryValues::OpenNative(QString* error) {
             *error = QStringLiteral("The settings in %1 cannot be read.").arg(settings->fileName());
         return nullptr;
     }
+#if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
+    // Here the native store is an INI file, which QSettings would rewrite if it were damaged.
+    if (!CheckIniFile(settings->fileName(), error))
+        return nullptr;
+#endif
     return std::unique_ptr<RegistryValues>(new RegistryValues(std::move(settings)));
 }
 
 std::unique_ptr<RegistryValues> RegistryValues::OpenIniFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly) || !LooksLikeIni(file.readAll())) {
-            if (error)
-                *error = QStringLiteral(
-                             "The settings file %1 is damaged or is not a settings file. "
-                             "It was left as it is; move it away to start with the "
-                             "default settings.")
-                             .arg(QDir::toNativeSeparators(path));
-            return nullptr;
-        }
-    }
+    if (!CheckIniFile(path, error))
+        return nullptr;
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (settings->status() != QSettings::NoError) {
         if (error)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "store/CurrentUser.h"
@@ -94,6 +95,39 @@ TEST(RegistryValues, ADamagedFileIsRefusedAndLeftAsItWas) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), bytes);
     }
+}
+
+TEST(RegistryValues, ADamagedNativeSettingsFileIsRefusedToo) {
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    GTEST_SKIP() << "the native store is not a file here";
+#else
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    const QString path = dir.filePath(QStringLiteral("Tessik/Zelmora.conf"));
+    QString error;
+    auto fresh = RegistryValues::OpenNative(&error);
+    ASSERT_TRUE(fresh) << error.toStdString();
+    ASSERT_TRUE(fresh->SetString(QStringLiteral("LastUser"), QStringLiteral("Ann")));
+    fresh.reset();
+    auto again = RegistryValues::OpenNative(&error);
+    ASSERT_TRUE(again) << error.toStdString();
+    EXPECT_EQ(again->GetString(QStringLiteral("LastUser")), QStringLiteral("Ann"));
+    again.reset();
+
+    const QByteArray bytes("\x00\x01garbage\xff", 11);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    EXPECT_FALSE(RegistryValues::OpenNative(&error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+#endif
 }
 
 TEST(CurrentUser, NamesAndLastUser) {
