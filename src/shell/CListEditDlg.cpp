@@ -179,6 +179,9 @@ void CListEditDlg::DeleteUser(const QString& name) {
         return;
     }
     FillListBox();
+    // A user added and deleted again in one sitting is no longer offered as the current user.
+    if (name == result_)
+        result_.clear();
     if (!users_ || name != users_->User().DisplayName())
         return;
     Env().modal.ShowMessage(

@@ -54,10 +54,12 @@ bool EnsureUserList(RecordStore& store) {
     StoreDatabase db(store);
     if (!db.Open(kUserList, PropKind::Text, kListItemIdent))
         return false;
-    if (db.RecordCount() > 0)
-        return true;
+    // The list editor may have made the list first, without them: each one missing is added,
+    // or the default user could never be chosen again.
     StoreTransaction transaction(store);
     for (const QString& entry : fixed) {
+        if (db.SeekEqual(StoreProperty::MakeText(kListItemIdent, entry)))
+            continue;
         StoreRecord record;
         record.AddProp(StoreProperty::MakeText(kListItemIdent, entry));
         if (!db.AddRecord(record))

@@ -164,6 +164,29 @@ TEST(ManageUsers, AddingBobAsksToMakeHimCurrent) {
     }
 }
 
+TEST(ManageUsers, AUserAddedAndDeletedInOneSittingIsNotOffered) {
+    UiEnv u;
+    AddUsers(u, {"Ann"});
+    Session s(u, "Ann");
+    u.host().Expect<CListEditDlg>([](CListEditDlg& d) {
+        Type(d, "Bob");
+        d.OnAdd();
+        SelectInEditor(d, "Bob");
+        d.OnDelete();
+        d.PressOk();
+    });
+    u.host().Expect<CConfirmDlg>([](CConfirmDlg& c) {
+        c.findChild<QLineEdit*>(QString::number(CConfirmDlg::kCtlYesEdit))->setText("yes");
+        c.PressOk();
+    });
+    // No make-current prompt follows.
+    s.main().OnCommand(ids::kCmdManageUsers);
+    EXPECT_TRUE(u.host().AllAnswered());
+    EXPECT_EQ(u.host().dialogs, (QStringList{"CInitDlg", "CListEditDlg", "CConfirmDlg"}));
+    EXPECT_EQ(s.user(), "Ann");
+    EXPECT_FALSE(ListHasItem(u.store(), kUserList, "Bob"));
+}
+
 TEST(ManageUsers, DecliningForTheDefaultUserKeepsTheDefaultUser) {
     UiEnv u;
     Session s(u, "");

@@ -76,6 +76,12 @@ TEST(Users, UserListGetsItsTwoFixedEntriesWhenMissingOrEmpty) {
     ASSERT_EQ(AddListItem(t.store(), kUserList, "Ann"), ListEdit::Done);
     ASSERT_TRUE(EnsureUserList(t.store()));
     EXPECT_EQ(ReadListItems(t.store(), kUserList).size(), 3);
+    // A list the editor made first, holding a user but not the fixed entries, gets them too.
+    for (const QString& entry : {kAddNewUserEntry, kDefaultUserEntry})
+        ASSERT_EQ(DeleteListItem(t.store(), kUserList, entry), ListEdit::Done);
+    ASSERT_TRUE(EnsureUserList(t.store()));
+    EXPECT_EQ(ReadListItems(t.store(), kUserList),
+              (QStringList{"<add new user>", "Ann", "Default"}));
 }
 
 TEST(Users, NamesThatCannotBeFileNamesAreRefused) {
