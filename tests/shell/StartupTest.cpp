@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSettings>
@@ -69,6 +70,20 @@ TEST(Startup, LoadsInOrderAndShowsTheTodayPage) {
     EXPECT_EQ(main.CommandBar()->Contents(),
               (QStringList{"menu:Menu", "separator:6", "button:32832"}));
     EXPECT_TRUE(u.host().AllAnswered());
+}
+
+TEST(Startup, ProgressStepsFallBetweenTheRightTexts) {
+    UiEnv u;
+    CMainDlg main(u.env());
+    // What control 1008 shows, paired with the progress at that moment.
+    std::vector<int> progressAtText;
+    auto* text = main.InitDlg()->findChild<QLineEdit*>(QStringLiteral("1008"));
+    ASSERT_TRUE(text);
+    QObject::connect(text, &QLineEdit::textChanged,
+                     [&] { progressAtText.push_back(main.InitDlg()->Progress()->value()); });
+    u.host().Expect<CInitDlg>([](CInitDlg& init) { init.FireTimer(); });
+    main.InitDialog();
+    EXPECT_EQ(progressAtText, (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 4, 4, 6}));
 }
 
 TEST(Startup, MenuHoldsEveryCommandInOrder) {
