@@ -355,9 +355,13 @@ void CSetGridDlg::PullByExercise(int index) {
     const PrefillSettings settings = PrefillSettings::Read(Env().registry);
     if (!settings.pullWt)
         return;
+    const QString name = rows_[0].exercise->itemText(index);
+    // Picking the item already shown is no change of the selection: what the user typed into
+    // the rows stays.
+    if (name == sets_[0].exercise)
+        return;
     if (!ReadRows())
         return;
-    const QString name = rows_[0].exercise->itemText(index);
     switch (zel::PullByExercise(*db_, day_, group_, name, settings, sets_)) {
         case PrefillOutcome::NoDayRecord:
             Env().modal.ShowMessage(QStringLiteral("Error accessing database"));

@@ -326,6 +326,18 @@ TEST_F(SetGridTest, PickingTheFirstExercisePullsItsLastSetsOrFillsIn) {
         EXPECT_EQ(AllShown(), c.expected);
         grid().Cancel();
     }
+
+    // Picking the exercise already shown again changes no selection and keeps what was typed.
+    u.registry().SetDword(QStringLiteral("PullWt"), 1);
+    u.registry().SetDword(QStringLiteral("FillIn"), 0);
+    OpenChest();
+    pick("Dumbbell Flyes");
+    SetGroup retyped = flyes;
+    retyped[1] = {"Dumbbell Flyes", "20", 25, "1", 3};
+    Type(2, retyped[1]);
+    pick("Dumbbell Flyes");
+    EXPECT_EQ(AllShown(), retyped);
+    grid().Cancel();
     EXPECT_TRUE(u.host().messages.isEmpty());
 }
 
