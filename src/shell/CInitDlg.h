@@ -35,6 +35,8 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // Escape does not end the dialog: it ends only when the load has run.
+    void OnCancel() override {}
     void DoDataExchange(DataExchange& dx) override;
     void timerEvent(QTimerEvent* event) override;
 

@@ -308,6 +308,12 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
                 CloseDb(db);
                 return nullptr;
             }
+            // SQLite falls back to reading a file it may not write; every later write would fail.
+            if (sqlite3_db_readonly(db, "main") == 1) {
+                *error = QStringLiteral("%1: cannot be written").arg(Native(path));
+                CloseDb(db);
+                return nullptr;
+            }
             Harden(db, false);
         }
     }
