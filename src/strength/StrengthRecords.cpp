@@ -123,6 +123,14 @@ RecordOutcome StrengthRecords::Failed(const StoreDatabase& db) {
     return RecordOutcome::StoreFailed;
 }
 
+RecordOutcome StrengthRecords::OpenDayRecord(StoreDatabase& db, const QString& name,
+                                             const QDate& day) {
+    if (!db.Open(name, PropKind::FileTime, kDayKeyIdent))
+        return Failed(db);
+    const RecordOutcome found = SeekDayRecord(db, day);
+    return found == RecordOutcome::StoreFailed ? Failed(db) : found;
+}
+
 bool StrengthRecords::EnsureDatabase(const QString& name) {
     if (StoreDatabase::Exists(store_, name))
         return true;
@@ -186,11 +194,8 @@ RecordOutcome StrengthRecords::ReadHeader(const QDate& day, const QDateTime& now
                                           WorkoutHeader& header) {
     lastError_.clear();
     StoreDatabase db(store_);
-    if (!db.Open(dbA_, PropKind::FileTime, kDayKeyIdent))
-        return Failed(db);
-    const RecordOutcome found = SeekDayRecord(db, day);
-    if (found != RecordOutcome::Done)
-        return found == RecordOutcome::StoreFailed ? Failed(db) : found;
+    if (const RecordOutcome found = OpenDayRecord(db, dbA_, day); found != RecordOutcome::Done)
+        return found;
     StoreRecord record;
     if (!db.ReadCurrent(record))
         return Failed(db);
@@ -218,11 +223,8 @@ RecordOutcome StrengthRecords::ReadHeader(const QDate& day, const QDateTime& now
 RecordOutcome StrengthRecords::WriteHeader(const QDate& day, const WorkoutHeader& header) {
     lastError_.clear();
     StoreDatabase db(store_);
-    if (!db.Open(dbA_, PropKind::FileTime, kDayKeyIdent))
-        return Failed(db);
-    const RecordOutcome found = SeekDayRecord(db, day);
-    if (found != RecordOutcome::Done)
-        return found == RecordOutcome::StoreFailed ? Failed(db) : found;
+    if (const RecordOutcome found = OpenDayRecord(db, dbA_, day); found != RecordOutcome::Done)
+        return found;
     StoreRecord record;
     record.AddProp(StoreProperty::MakeUInt16(
         kIdStartHour, static_cast<std::uint16_t>(header.start.time().hour())));
@@ -240,11 +242,9 @@ RecordOutcome StrengthRecords::WriteHeader(const QDate& day, const WorkoutHeader
 RecordOutcome StrengthRecords::WriteSetGroup(const QDate& day, int group, const SetGroup& sets) {
     lastError_.clear();
     StoreDatabase db(store_);
-    if (!db.Open(DatabaseOfGroup(group), PropKind::FileTime, kDayKeyIdent))
-        return Failed(db);
-    const RecordOutcome found = SeekDayRecord(db, day);
-    if (found != RecordOutcome::Done)
-        return found == RecordOutcome::StoreFailed ? Failed(db) : found;
+    if (const RecordOutcome found = OpenDayRecord(db, DatabaseOfGroup(group), day);
+        found != RecordOutcome::Done)
+        return found;
     StoreRecord record;
     AddSetGroup(record, group, sets);
     return db.WriteCurrent(record) ? RecordOutcome::Done : Failed(db);
@@ -253,11 +253,9 @@ RecordOutcome StrengthRecords::WriteSetGroup(const QDate& day, int group, const 
 RecordOutcome StrengthRecords::DeleteSetGroup(const QDate& day, int group) {
     lastError_.clear();
     StoreDatabase db(store_);
-    if (!db.Open(DatabaseOfGroup(group), PropKind::FileTime, kDayKeyIdent))
-        return Failed(db);
-    const RecordOutcome found = SeekDayRecord(db, day);
-    if (found != RecordOutcome::Done)
-        return found == RecordOutcome::StoreFailed ? Failed(db) : found;
+    if (const RecordOutcome found = OpenDayRecord(db, DatabaseOfGroup(group), day);
+        found != RecordOutcome::Done)
+        return found;
     StoreRecord record;
     if (!db.ReadCurrent(record))
         return Failed(db);

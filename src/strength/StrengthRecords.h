@@ -167,6 +167,8 @@ public:
 private:
     bool EnsureDatabase(const QString& name);
     RecordOutcome Failed(const StoreDatabase& db);
+    // Opens a day database and positions it on the day's record.
+    RecordOutcome OpenDayRecord(StoreDatabase& db, const QString& name, const QDate& day);
 
     RecordStore& store_;
     BodyRegion region_;
