@@ -14,9 +14,13 @@
 #include "platform/Pictures.h"
 #include "platform/ResourceIds.h"
 #include "reports/CReportsPage.h"
+#include "shell/CAboutDlg.h"
 #include "shell/CConfirmDlg.h"
+#include "shell/CGoalList.h"
+#include "shell/CGoalsDlg.h"
 #include "shell/CInitDlg.h"
 #include "shell/COptionsDlg.h"
+#include "shell/CPhotoDlg.h"
 #include "shell/CSelectUserDlg.h"
 #include "shell/HelpText.h"
 #include "shell/PickLists.h"
@@ -379,11 +383,21 @@ void CMainDlg::OnCommand(int command) {
     }
 }
 
-void CMainDlg::ShowGoals() {}
+void CMainDlg::ShowGoals() {
+    // The today page shows the goals file's text, read afresh at each paint.
+    RunGoalsCommand(Env(), this, ReadGoals(Env().folders));
+    RepaintToday();
+}
 
-void CMainDlg::ShowAbout() {}
+void CMainDlg::ShowAbout() {
+    CAboutDlg about(Env(), this);
+    Env().modal.RunModal(about);
+}
 
-void CMainDlg::ShowPhoto() {}
+void CMainDlg::ShowPhoto() {
+    CPhotoDlg photo(Env(), this);
+    Env().modal.RunModal(photo);
+}
 
 void CMainDlg::ShowUtilities() {}
 

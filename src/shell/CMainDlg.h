@@ -39,8 +39,8 @@ public:
     // Saves the aerobic page if it is showing, then ends the modal run.
     void OnExit();
 
-    // The menu's dialogs. Goals, About, View Photo and Utilities are the entry points their
-    // dialogs plug into; until then they show nothing.
+    // The menu's dialogs. Utilities is the entry point its dialog plugs into; until then it
+    // shows nothing.
     void ShowGoals();
     void ShowAbout();
     void ShowPhoto();

@@ -1,0 +1,66 @@
+#include "shell/CGoalsDlg.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/DialogUnits.h"
+#include "platform/Environment.h"
+#include "platform/Fonts.h"
+#include "platform/ModalHost.h"
+#include "platform/ResourceIds.h"
+#include "shell/CGoalList.h"
+#include "shell/CImageFile.h"
+
+namespace zel {
+
+CGoalsDlg::CGoalsDlg(Environment& env, QWidget* parent) : CDialogBase(env, parent) {
+    setObjectName(QStringLiteral("CGoalsDlg"));
+    setFont(TahomaFont(8));
+    setFixedSize(DluToPixelsX(139), DluToPixelsY(142));
+
+    auto* label = new QLabel(
+        QStringLiteral("Enter your goals in the box below, and click OK when done."), this);
+    label->setWordWrap(true);
+    label->setGeometry(DluRect(30, 3, 105, 20));
+
+    edit_ = new QPlainTextEdit(this);
+    edit_->setObjectName(QString::number(kCtlGoals));
+    edit_->setGeometry(DluRect(4, 26, 131, 96));
+    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit_->setTabChangesFocus(true);  // Enter makes a new line; Tab leaves the field
+
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QString::number(kCtlCancel));
+    cancel_->setGeometry(DluRect(51, 126, 40, 13));
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QString::number(kCtlOk));
+    ok_->setGeometry(DluRect(95, 126, 40, 13));
+    for (QPushButton* b : {cancel_, ok_}) {
+        // Enter belongs to the field, never to a default button.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connect(ok_, &QPushButton::clicked, this, [this] { PressOk(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { PressCancel(); });
+}
+
+void CGoalsDlg::DoDataExchange(DataExchange& dx) {
+    DdxText(dx, edit_, goals_);
+}
+
+void CGoalsDlg::paintEvent(QPaintEvent* event) {
+    CDialogBase::paintEvent(event);
+    QPainter painter(this);
+    DrawPictureFile(painter, Env().folders, QStringLiteral("goals.bmp"), 10, 5);
+}
+
+void RunGoalsCommand(Environment& env, QWidget* parent, const QString& shownText) {
+    CGoalsDlg dialog(env, parent);
+    dialog.SetGoals(shownText);
+    env.modal.RunModal(dialog);
+    WriteGoals(env.folders, dialog.Goals());
+}
+
+}  // namespace zel
