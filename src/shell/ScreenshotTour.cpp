@@ -4,12 +4,17 @@
 #include <QTabBar>
 #include <array>
 
+#include "daily/FoodScreenshots.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
+#include "shell/CAboutDlg.h"
 #include "shell/CConfirmDlg.h"
+#include "shell/CGoalList.h"
+#include "shell/CGoalsDlg.h"
 #include "shell/CListEditDlg.h"
 #include "shell/CMainDlg.h"
 #include "shell/COptionsDlg.h"
+#include "shell/CPhotoDlg.h"
 #include "shell/CQuestionDlg.h"
 #include "shell/CSelectUserDlg.h"
 #include "shell/HelpText.h"
@@ -82,6 +87,20 @@ void SaveShellDialogs(CMainDlg& main) {
                 env.registry.SetDword(names[i], before[i]);
         }
     }
+    {
+        // The dialog alone: the Goals command would write the goals file.
+        CGoalsDlg goals(env, &main);
+        goals.SetGoals(ReadGoals(env.folders));
+        env.modal.RunModal(goals);
+    }
+    {
+        CPhotoDlg photo(env, &main);
+        env.modal.RunModal(photo);
+    }
+    {
+        CAboutDlg about(env, &main);
+        env.modal.RunModal(about);
+    }
 }
 
 }  // namespace
@@ -97,6 +116,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
                        QStringLiteral("main_%1_%2").arg(tab).arg(QString::fromLatin1(kNames[tab])));
     }
     SaveStrengthScreenshots(main, dir);
+    SaveFoodScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     SaveShellDialogs(main);
     main.OnExit();

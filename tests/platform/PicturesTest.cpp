@@ -31,7 +31,7 @@ const PictureCase kPictures[] = {
     {"btn_now_up", {14, 18}},    {"btn_now_down", {14, 18}},  {"btn_list_up", {17, 20}},
     {"btn_list_down", {17, 20}}, {"btn_del_up", {24, 20}},    {"btn_del_down", {24, 20}},
     {"grid_topbar", {223, 11}},  {"grid_editlist", {16, 16}}, {"grid_cancel", {16, 16}},
-    {"grid_save", {16, 16}},     {"combo_arrow", {5, 3}},
+    {"grid_save", {16, 16}},     {"combo_arrow", {5, 3}},     {"about_logo", {32, 35}},
 };
 
 int OpaquePixels(const QImage& image) {

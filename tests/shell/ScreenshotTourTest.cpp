@@ -8,6 +8,7 @@
 #include "shell/ScreenshotTour.h"
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"
+#include "strength/StrengthTestData.h"
 #include "support/UiEnv.h"
 
 namespace zel {
@@ -33,7 +34,8 @@ TEST(ScreenshotTour, PicturesEveryShellDialogAndChangesNothingStored) {
     const QStringList files = QDir(shots.path()).entryList({"*.png"}, QDir::Files, QDir::Name);
     for (const char* dialog :
          {"CQuestionDlg", "CConfirmDlg_plain", "CConfirmDlg_requireYes", "CConfirmDlg_dontShow",
-          "CListEditDlg", "CSelectUserDlg", "CListEditDlg_users", "COptionsDlg"})
+          "CListEditDlg", "CSelectUserDlg", "CListEditDlg_users", "COptionsDlg", "CAddMealDlg",
+          "CGoalsDlg", "CPhotoDlg", "CAboutDlg"})
         EXPECT_EQ(files.filter(QString("_%1.png").arg(dialog)).size(), 1)
             << dialog << " in " << files.join(' ').toStdString();
 
@@ -42,6 +44,13 @@ TEST(ScreenshotTour, PicturesEveryShellDialogAndChangesNothingStored) {
     EXPECT_EQ(u.registry().GetDword("DontShow"), 0u);
     EXPECT_EQ(ReadListItems(u.store(), kUserList), (QStringList{"<add new user>", "Default"}));
     EXPECT_EQ(ReadListItems(u.store(), "ZelChestList").size(), 4);
+    EXPECT_EQ(files.filter("food_meals.png").size(), 1);
+    // The sample day went away: Ann's food day holds only its key and the notes placeholder.
+    const auto food = test::ReadDayRecord(u.store(), "Zel2FoodAnn", u.clock().Now().date());
+    ASSERT_TRUE(food);
+    EXPECT_EQ(food->PropCount(), 2);
+    EXPECT_FALSE(StoreDatabase::Exists(u.store(), "temp"));
+    EXPECT_FALSE(QFile::exists(QDir(u.dataDir()).filePath("goals.dat")));
     // New are only lists, as their first use creates them, and Ann's day databases, which her
     // pages create when they load.
     for (const QString& name : StoreDatabase::Names(u.store())) {
