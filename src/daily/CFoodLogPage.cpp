@@ -48,7 +48,7 @@ constexpr FieldPlace kFields[] = {
     {Measure::Water, "Water (cups):", 101, 0, 17, 14, 118, 0, 19, 12, true},
     {Measure::BodyFat, "%Body Fat:", 95, 14, 20, 14, 115, 14, 22, 12, false},
     {Measure::Sleep, "Sleep:", 0, 17, 19, 8, 19, 16, 24, 12, false},
-    {Measure::Systolic, "BP sys/dia:", 1, 28, 40, 8, 19, 30, 19, 12, false},
+    {Measure::Systolic, "BP sys/dia:", 1, 28, 18, 14, 19, 30, 19, 12, false},
     {Measure::Diastolic, nullptr, 0, 0, 0, 0, 41, 30, 19, 12, false},
     {Measure::RestingHeartRate, "Rest HR:", 61, 28, 14, 14, 75, 30, 19, 12, false},
     {Measure::Chest, "Chest:", 0, 46, 19, 8, 19, 43, 26, 12, false},

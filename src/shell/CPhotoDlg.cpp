@@ -1,5 +1,6 @@
 #include "shell/CPhotoDlg.h"
 
+#include <QDir>
 #include <QPainter>
 
 #include "platform/DialogUnits.h"
@@ -33,6 +34,12 @@ void CPhotoDlg::paintEvent(QPaintEvent* event) {
         return;
     painter.setPen(Qt::black);
     painter.drawText(HintRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, kHint);
+    // An installed program's folder is seldom writable by its user: the data folder serves too.
+    painter.setPen(QColor(0x60, 0x60, 0x60));
+    painter.setFont(TahomaFontPixels(10));
+    painter.drawText(QRect(10, 205, 220, 50), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     QStringLiteral("Zelmora looks in its data folder first: %1")
+                         .arg(QDir::toNativeSeparators(Env().folders.data)));
 }
 
 }  // namespace zel
