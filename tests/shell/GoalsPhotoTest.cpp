@@ -186,3 +186,24 @@ TEST(GoalsAndAbout, PicturesAndTexts) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(MenuDialogs, AboutAndViewPhotoOpenTheirDialogsAndChangeNothing) {
+    test::UiEnv u;
+    test::StartedMain s(u);
+    u.host().ExpectOk();
+    u.host().ExpectOk();
+    s.main.OnCommand(ids::kCmdAbout);
+    s.main.OnCommand(ids::kCmdViewPhoto);
+    EXPECT_EQ(u.host().dialogs.mid(u.host().dialogs.size() - 2),
+              (QStringList{"CAboutDlg", "CPhotoDlg"}));
+    EXPECT_TRUE(u.host().AllAnswered());
+    EXPECT_TRUE(u.host().messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(u.dataDir()).filePath("goals.dat")));
+    EXPECT_FALSE(s.main.Finished());
+}
+
+}  // namespace
+}  // namespace zel
