@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "platform/ResourceIds.h"
 #include "shell/CAboutDlg.h"
@@ -203,6 +205,39 @@ TEST(MenuDialogs, AboutAndViewPhotoOpenTheirDialogsAndChangeNothing) {
     EXPECT_TRUE(u.host().messages.isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(u.dataDir()).filePath("goals.dat")));
     EXPECT_FALSE(s.main.Finished());
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(ImageFile, DrawsBmpAndJpgAtNaturalSizeOrStretched) {
+    QTemporaryDir dir;
+    for (const char* name : {"p.bmp", "p.jpg"}) {
+        SCOPED_TRACE(name);
+        QImage source(10, 8, QImage::Format_RGB32);
+        source.fill(QColor(255, 255, 0));
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(source.save(path));
+        CImageFile file;
+        ASSERT_TRUE(file.Load(path));
+        EXPECT_EQ(QSize(file.Width(), file.Height()), QSize(10, 8));
+        QImage canvas(40, 40, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        {
+            QPainter p(&canvas);
+            file.Draw(p, 2, 3);
+            file.Draw(p, 20, 20, 20, 16);
+        }
+        EXPECT_GT(qRed(canvas.pixel(2, 3)), 200);
+        EXPECT_GT(qRed(canvas.pixel(11, 10)), 200);
+        EXPECT_EQ(qRed(canvas.pixel(12, 11)), 0);
+        EXPECT_GT(qRed(canvas.pixel(39, 35)), 200);  // stretched to 20 x 16
+        EXPECT_FALSE(file.Load(dir.filePath("missing.bmp")));
+        EXPECT_FALSE(file.IsLoaded());
+    }
 }
 
 }  // namespace
