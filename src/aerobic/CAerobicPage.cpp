@@ -53,6 +53,12 @@ const QString kDistanceRange =
 const QString kHeartRateRange =
     QStringLiteral("Avg HR: please enter a whole number between 0 and 999.");
 
+// Drop-down arrows narrow enough for a two-digit rating box.
+const QString kNarrowComboStyle = QStringLiteral(
+    "QComboBox { border: 1px solid #808080; background: white; padding: 0px 1px; }"
+    "QComboBox::drop-down { width: 9px; border-left: 1px solid #b0b0b0; }"
+    "QComboBox::down-arrow { image: url(:/images/combo_arrow.svg); width: 5px; height: 3px; }");
+
 // Every drop-down of the page, built in one place: the exercise and course boxes (editable, no
 // completion: only what is typed or picked counts) and the rating boxes.
 QComboBox* MakePickList(QWidget* parent, const QString& name, bool editable) {
@@ -180,6 +186,7 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     ratingLabels_[2] = MakeLabel(this, "17-20", DluRect(0, 111, 18, 8));
     for (int minute = 1; minute <= kRatingMinutes; ++minute) {
         QComboBox* box = MakePickList(this, QStringLiteral("rating%1").arg(minute), false);
+        box->setStyleSheet(kNarrowComboStyle);
         for (int i = 0; i <= 10; ++i)
             box->addItem(QString::number(i));
         if (HasEmptyItem(minute))

@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <array>
 
+#include "aerobic/AerobicScreenshots.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
 #include "shell/CConfirmDlg.h"
@@ -97,6 +98,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
                        QStringLiteral("main_%1_%2").arg(tab).arg(QString::fromLatin1(kNames[tab])));
     }
     SaveStrengthScreenshots(main, dir);
+    SaveAerobicScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     SaveShellDialogs(main);
     main.OnExit();
