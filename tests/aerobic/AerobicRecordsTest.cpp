@@ -35,8 +35,9 @@ protected:
         AerobicRecords r = Records();
         ASSERT_TRUE(r.EnsureDatabase());
         StoreRecord found;
-        if (r.FindDayRecord(day, found) == AerobicOutcome::NoDayRecord)
+        if (r.FindDayRecord(day, found) == AerobicOutcome::NoDayRecord) {
             ASSERT_EQ(r.CreateDayRecord(day, kNow, nullptr, nullptr), AerobicOutcome::Done);
+        }
         for (const auto& [slot, tag] : slotsAndTags)
             ASSERT_EQ(r.WriteSlot(day, slot, TaggedExercise(tag, day)), AerobicOutcome::Done);
     }
