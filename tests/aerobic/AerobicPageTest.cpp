@@ -53,8 +53,9 @@ protected:
     void ExpectButtons(const QString& text1, const QString& text2) {
         EXPECT_EQ(page().Button1()->text(), text1);
         EXPECT_EQ(page().Button2()->isVisibleTo(&page()), !text2.isNull());
-        if (!text2.isNull())
+        if (!text2.isNull()) {
             EXPECT_EQ(page().Button2()->text(), text2);
+        }
     }
     void AnswerDelete(bool ok) {
         u.host().Expect<CQuestionDlg>([ok](CQuestionDlg& q) {
@@ -122,8 +123,9 @@ TEST_F(AerobicPageTest, ControlsSitAtTheirTemplatePositionsWithTheirFormatsAndIt
         ASSERT_EQ(box->count(), withEmpty.count(m) ? 12 : 11);
         for (int i = 0; i <= 10; ++i)
             EXPECT_EQ(box->itemText(i), QString::number(i));
-        if (box->count() == 12)
+        if (box->count() == 12) {
             EXPECT_EQ(box->itemText(11), "");
+        }
         EXPECT_EQ(box->font().pixelSize(), TahomaFontPixels(11).pixelSize());
     }
     for (QWidget* w : {static_cast<QWidget*>(p.NotesEdit()), static_cast<QWidget*>(p.Button1()),
