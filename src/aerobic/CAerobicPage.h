@@ -1,17 +1,147 @@
-// The aerobic page: up to three exercises of a day.
+// The aerobic page: one day, and of it one exercise at a time (slot 1, 2 or 3), written to the
+// aerobic day record as soon as a field changes. Button 1 and Button 2 move between the day's
+// exercises and add the second and third; "del" removes the exercise shown.
+//
+// State: (exercise count, current slot). Loading the day shows slot 1 and sets the count from
+// the record, or for a new day from the day it began from. A new second exercise is written the
+// moment it is shown, a new third one only by its first change.
 #pragma once
 
+#include <QDate>
+#include <array>
+
+#include "aerobic/AerobicRecords.h"
 #include "shell/CPage.h"
 
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+
 namespace zel {
+
+class CDatePicker;
+class CImageButton;
+class CUpDownCtrl;
 
 class CAerobicPage : public CPage {
     Q_OBJECT
 public:
+    // Minutes (1-based) whose rating box has the twelfth, empty item.
+    static constexpr std::array<int, 13> kMinutesWithEmptyItem = {1,  3,  4,  5,  6,  7, 11,
+                                                                  13, 14, 17, 18, 19, 20};
+    inline static const QString kDeleteQuestion =
+        QStringLiteral("OK to delete this aerobic exercise?");
+
     CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent);
 
+    AerobicRecords Records() const;
+    const QDate& Day() const { return day_; }
+    int CurrentSlot() const { return slot_; }
+    int ExerciseCount() const { return count_; }
+
+    void SetPageDate(const QDate& date) override;
+    void RefreshPage() override { LoadDay(); }
+    void ReloadPage() override;
+
     // Stores the exercise being shown; run when the page is left and at Exit.
-    void SaveCurrentExercise();
+    void SaveCurrentExercise() { SaveCurrentSlot(); }
+    // Reads the fields and writes the current slot; false (after a message) when it could not.
+    bool SaveCurrentSlot();
+    // Shows slot 1 of the page's day, creating the day's record when it has none.
+    void LoadDay();
+    // What Button 1, Button 2 and "del" do.
+    void OnButton1();
+    void OnButton2();
+    void OnDelete();
+    // Shows or hides the rating boxes and their labels by ShowBox; run at every paint.
+    void ApplyShowBox();
+
+    CDatePicker* DayPicker() const { return dayPicker_; }
+    CImageButton* StartNowButton() const { return startNow_; }
+    QDateTimeEdit* StartPicker() const { return startPicker_; }
+    CImageButton* EndNowButton() const { return endNow_; }
+    QDateTimeEdit* EndPicker() const { return endPicker_; }
+    QCheckBox* CompletedBox() const { return completedBox_; }
+    CImageButton* DeleteButton() const { return delButton_; }
+    QLabel* TimeLabel() const { return timeLabel_; }
+    QTimeEdit* ElapsedPicker() const { return elapsedPicker_; }
+    QLabel* ExerciseLabel() const { return exerciseLabel_; }
+    QComboBox* ExerciseBox() const { return exerciseBox_; }
+    CImageButton* ExerciseListButton() const { return exerciseList_; }
+    QLabel* CourseLabel() const { return courseLabel_; }
+    QComboBox* CourseBox() const { return courseBox_; }
+    CImageButton* CourseListButton() const { return courseList_; }
+    QLabel* DistanceLabel() const { return distanceLabel_; }
+    QLineEdit* DistanceEdit() const { return distanceEdit_; }
+    CUpDownCtrl* DistanceUpDown() const { return distanceUpDown_; }
+    QLabel* HeartRateLabel() const { return heartRateLabel_; }
+    QLineEdit* HeartRateEdit() const { return heartRateEdit_; }
+    CUpDownCtrl* HeartRateUpDown() const { return heartRateUpDown_; }
+    QPlainTextEdit* NotesEdit() const { return notesEdit_; }
+    QLabel* RatingLabel(int row) const { return ratingLabels_[row]; }  // row 0..2
+    QComboBox* RatingBox(int minute) const { return ratingBoxes_[minute - 1]; }
+    QPushButton* Button1() const { return button1_; }
+    QPushButton* Button2() const { return button2_; }
+
+protected:
+    void OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class TimeChange { Start, End, StartNow, EndNow, Elapsed };
+    void OnTimeChanged(TimeChange change);
+    void OnDayChanged();
+    void OnFieldChanged();
+    void ShowSlot(int slot);
+    void EmptyOnlyExercise();
+    void FillExerciseBox();
+    void FillCourseBox();
+    void SetButtons(const QString& text1, const QString& text2, bool show2);
+    void ShowFields();
+    // The distance and heart rate as typed; false (after a message naming the field and its
+    // range) when either does not read.
+    bool ReadNumbers(double& distance, std::uint16_t& heartRate);
+    bool Report(AerobicOutcome outcome, const AerobicRecords& records, const QString& notFound);
+
+    QDate day_;
+    int slot_ = 1;
+    int count_ = 1;
+    AerobicExercise exercise_;
+
+    CDatePicker* dayPicker_;
+    CImageButton* startNow_;
+    QDateTimeEdit* startPicker_;
+    CImageButton* endNow_;
+    QDateTimeEdit* endPicker_;
+    QCheckBox* completedBox_;
+    CImageButton* delButton_;
+    QLabel* timeLabel_;
+    QTimeEdit* elapsedPicker_;
+    QLabel* exerciseLabel_;
+    QComboBox* exerciseBox_;
+    CImageButton* exerciseList_;
+    QLabel* courseLabel_;
+    QComboBox* courseBox_;
+    CImageButton* courseList_;
+    QLabel* distanceLabel_;
+    QLineEdit* distanceEdit_;
+    CUpDownCtrl* distanceUpDown_;
+    QLabel* heartRateLabel_;
+    QLineEdit* heartRateEdit_;
+    CUpDownCtrl* heartRateUpDown_;
+    QPlainTextEdit* notesEdit_;
+    std::array<QLabel*, 3> ratingLabels_{};
+    std::array<QComboBox*, kRatingMinutes> ratingBoxes_{};
+    QPushButton* button1_;
+    QPushButton* button2_;
 };
 
 }  // namespace zel

@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <array>
 
+#include "aerobic/AerobicScreenshots.h"
 #include "daily/FoodScreenshots.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
@@ -117,6 +118,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
     }
     SaveStrengthScreenshots(main, dir);
     SaveFoodScreenshots(main, dir);
+    SaveAerobicScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     SaveShellDialogs(main);
     main.OnExit();

@@ -67,35 +67,6 @@ bool HasTrainedBodyPart(const StoreRecord& record, int group) {
     return exercise && !exercise->isEmpty();
 }
 
-QDateTime WallClock(const QDate& date, const QTime& time) {
-    return QDateTime(date, time, Qt::UTC);
-}
-
-QDateTime WallClock(const QDateTime& localNow) {
-    const QTime t = localNow.time();
-    return WallClock(localNow.date(), QTime(t.hour(), t.minute()));
-}
-
-namespace {
-
-std::int64_t AbsSeconds(const QDateTime& start, const QDateTime& end) {
-    const std::int64_t s = start.secsTo(end);
-    return s < 0 ? -s : s;
-}
-
-}  // namespace
-
-QTime ElapsedBetween(const QDateTime& start, const QDateTime& end) {
-    const std::int64_t s = AbsSeconds(start, end);
-    return QTime(static_cast<int>(s / 3600 - 24 * (s / 86400)),
-                 static_cast<int>(s / 60 - 60 * (s / 3600)), 0);
-}
-
-std::uint16_t ElapsedMinutesBetween(const QDateTime& start, const QDateTime& end) {
-    const std::int64_t s = AbsSeconds(start, end);
-    return static_cast<std::uint16_t>(s / 60 - 1440 * (s / 86400));
-}
-
 int RecordedSets::GroupOfRow(int row) const {
     int through = 0;
     for (int g = 1; g <= kSetGroupCount; ++g) {
@@ -213,10 +184,7 @@ RecordOutcome StrengthRecords::ReadHeader(const QDate& day, const QDateTime& now
     const int s = record.UInt16At(kIdElapsedSeconds).value_or(0);
     header.start = WallClock(day, QTime(*hour, minute, 0));
     header.end = header.start.addSecs(static_cast<qint64>(m) * 60);
-    const int hours = m * 60 / 3600 - 24 * (m * 60 / 86400);
-    const int minutes = m * 60 / 60 - 60 * (m * 60 / 3600);
-    // Stored data is not trusted to keep the seconds within a minute.
-    header.elapsed = QTime(hours, minutes, s < 60 ? s : 0);
+    header.elapsed = StoredElapsed(m, s);
     return RecordOutcome::Done;
 }
 

@@ -4,8 +4,7 @@
 // base + 5 x (set - 1) + field, base = 6 + 100 x group; it is always written whole (60 properties).
 //
 // Every operation opens the databases it needs and closes them before it returns. Times are
-// wall-clock values: QDateTimes in Qt::UTC standing for local wall-clock fields, so that no
-// daylight-saving rule ever shifts an elapsed time.
+// wall-clock values (see workout/WorkoutTime.h).
 #pragma once
 
 #include <QDateTime>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "store/StoreRecord.h"
+#include "workout/WorkoutTime.h"
 
 namespace zel {
 
@@ -34,9 +34,6 @@ inline constexpr std::uint16_t kIdElapsedSeconds = 1133;
 inline constexpr int kSetGroupCount = 6;
 inline constexpr int kSetsPerGroup = 12;
 inline constexpr int kFieldsPerSet = 5;
-
-// Stands for empty notes wherever notes are shown.
-inline const QString kNotesPlaceholder = QStringLiteral("<Click to add Notes>");
 
 enum class SetField { Exercise = 0, Reps = 1, Weight = 2, Rest = 3, Intensity = 4 };
 
@@ -88,15 +85,6 @@ void AddSetGroup(StoreRecord& record, int group, const SetGroup& sets);
 bool HasBodyPart(const StoreRecord& record, int group);
 // ... and not empty: the body part was trained that day.
 bool HasTrainedBodyPart(const StoreRecord& record, int group);
-
-// Wall-clock date and time (see above).
-QDateTime WallClock(const QDate& date, const QTime& time);
-QDateTime WallClock(const QDateTime& localNow);  // seconds and milliseconds dropped
-
-// |end - start| as hours and minutes of a day, seconds 0.
-QTime ElapsedBetween(const QDateTime& start, const QDateTime& end);
-// |end - start| in whole minutes with whole days removed: what property 104 holds.
-std::uint16_t ElapsedMinutesBetween(const QDateTime& start, const QDateTime& end);
 
 struct WorkoutHeader {
     QDateTime start;  // wall clock

@@ -8,6 +8,7 @@
 #include "shell/CListEditDlg.h"
 #include "shell/CSelectUserDlg.h"
 #include "shell/StartedMain.h"
+#include "store/DayKey.h"
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"
 #include "store/Users.h"
@@ -39,6 +40,10 @@ void CreateUserDatabases(RecordStore& store, const QString& user) {
         const QString name = CurrentUser::DbNameFor(static_cast<UserDb>(i), user);
         if (!StoreDatabase::Exists(store, name)) {
             ASSERT_TRUE(StoreDatabase::Create(store, name, kDatabaseType, PropKind::FileTime, 64));
+            // As the pages create them: with the seed record that a new aerobic day begins from.
+            StoreDatabase db(store);
+            ASSERT_TRUE(db.Open(name));
+            ASSERT_TRUE(db.AddRecord(SeedRecord()));
         }
     }
 }

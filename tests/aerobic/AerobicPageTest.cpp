@@ -1,0 +1,432 @@
+#include "aerobic/CAerobicPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "aerobic/AerobicTestData.h"
+#include "platform/CDatePicker.h"
+#include "platform/CImageButton.h"
+#include "platform/CUpDownCtrl.h"
+#include "platform/DialogUnits.h"
+#include "platform/Fonts.h"
+#include "shell/CListEditDlg.h"
+#include "shell/CQuestionDlg.h"
+#include "shell/SortedListItem.h"
+#include "store/NamedLists.h"
+#include "store/RegistryValues.h"
+#include "strength/StrengthUi.h"
+
+namespace zel {
+namespace {
+
+using test::TaggedExercise;
+
+class AerobicPageTest : public test::StrengthUi {
+protected:
+    AerobicPageTest() {
+        main.TabStrip()->setCurrentIndex(static_cast<int>(Tab::Aerobic));
+        QApplication::processEvents();
+    }
+    CAerobicPage& page() { return *main.AerobicPage(); }
+    AerobicRecords Records() { return AerobicRecords(u.store(), main.User()); }
+    std::optional<StoreRecord> Day(const QDate& day = kToday) {
+        return test::ReadDayRecord(u.store(), QStringLiteral("Zel2Aerobic"), day);
+    }
+    AerobicExercise StoredSlot(int slot, const QDate& day = kToday) {
+        AerobicExercise e;
+        ReadSlot(*Day(day), slot, day, u.clock().Now(), e);
+        return e;
+    }
+    void WriteSlots(const QDate& day, std::initializer_list<int> slotNumbers) {
+        for (int slot : slotNumbers)
+            ASSERT_EQ(Records().WriteSlot(day, slot, TaggedExercise(slot, day)),
+                      AerobicOutcome::Done);
+    }
+    void ExpectButtons(const QString& text1, const QString& text2) {
+        EXPECT_EQ(page().Button1()->text(), text1);
+        EXPECT_EQ(page().Button2()->isVisibleTo(&page()), !text2.isNull());
+        if (!text2.isNull()) {
+            EXPECT_EQ(page().Button2()->text(), text2);
+        }
+    }
+    void AnswerDelete(bool ok) {
+        u.host().Expect<CQuestionDlg>([ok](CQuestionDlg& q) {
+            EXPECT_EQ(q.Text(), "OK to delete this aerobic exercise?");
+            ok ? q.PressOk() : q.PressCancel();
+        });
+    }
+};
+
+TEST_F(AerobicPageTest, ControlsSitAtTheirTemplatePositionsWithTheirFormatsAndItems) {
+    CAerobicPage& p = page();
+    const std::pair<QWidget*, QRect> placed[] = {
+        {p.DayPicker(), DluRect(1, 1, 53, 12)},
+        {p.StartNowButton(), DluRect(81, 1, 8, 14)},
+        {p.StartPicker(), DluRect(91, 1, 47, 14)},
+        {p.EndNowButton(), DluRect(81, 14, 8, 14)},
+        {p.EndPicker(), DluRect(91, 14, 47, 14)},
+        {p.CompletedBox(), DluRect(1, 14, 50, 10)},
+        {p.DeleteButton(), DluRect(1, 26, 14, 11)},
+        {p.TimeLabel(), DluRect(75, 29, 18, 8)},
+        {p.ElapsedPicker(), DluRect(95, 27, 43, 14)},
+        {p.ExerciseLabel(), DluRect(0, 43, 29, 8)},
+        {p.ExerciseListButton(), DluRect(117, 40, 10, 14)},
+        {p.CourseLabel(), DluRect(4, 55, 26, 8)},
+        {p.CourseListButton(), DluRect(117, 52, 10, 11)},
+        {p.DistanceLabel(), DluRect(1, 66, 31, 8)},
+        {p.DistanceEdit(), DluRect(33, 64, 26, 12)},
+        {p.DistanceUpDown(), DluRect(49, 65, 11, 10)},
+        {p.HeartRateLabel(), DluRect(3, 76, 28, 8)},
+        {p.HeartRateEdit(), DluRect(33, 75, 26, 12)},
+        {p.HeartRateUpDown(), DluRect(49, 76, 11, 10)},
+        {p.NotesEdit(), DluRect(63, 64, 72, 23)},
+        {p.Button1(), DluRect(3, 123, 64, 17)},
+        {p.Button2(), DluRect(72, 123, 64, 17)},
+    };
+    for (const auto& [w, rect] : placed)
+        EXPECT_EQ(w->geometry(), rect) << w->objectName().toStdString();
+    // The drop-downs' own boxes start where the template puts them, as wide.
+    EXPECT_EQ(p.ExerciseBox()->geometry().topLeft(), DluRect(33, 40, 85, 66).topLeft());
+    EXPECT_EQ(p.ExerciseBox()->width(), DluRect(33, 40, 85, 66).width());
+    EXPECT_EQ(p.CourseBox()->geometry().topLeft(), DluRect(33, 52, 85, 60).topLeft());
+    EXPECT_EQ(p.CourseBox()->width(), DluRect(33, 52, 85, 60).width());
+    EXPECT_EQ(p.RatingLabel(0)->geometry().topLeft(), DluRect(0, 89, 1, 1).topLeft());
+    EXPECT_EQ(p.RatingLabel(1)->geometry().topLeft(), DluRect(0, 103, 1, 1).topLeft());
+    EXPECT_EQ(p.RatingLabel(2)->geometry().topLeft(), DluRect(0, 111, 1, 1).topLeft());
+    EXPECT_EQ(p.RatingLabel(0)->text(), "Min. 1-8");
+    EXPECT_EQ(p.RatingLabel(1)->text(), "9-16");
+    EXPECT_EQ(p.RatingLabel(2)->text(), "17-20");
+    EXPECT_EQ(p.TimeLabel()->text(), "Time:");
+    EXPECT_EQ(p.ExerciseLabel()->text(), "Exercise:");
+    EXPECT_EQ(p.CourseLabel()->text(), "Course:");
+    EXPECT_EQ(p.DistanceLabel()->text(), "Distance:");
+    EXPECT_EQ(p.HeartRateLabel()->text(), "Avg HR:");
+    EXPECT_EQ(p.CompletedBox()->text(), "Completed");
+
+    const std::set<int> withEmpty = {1, 3, 4, 5, 6, 7, 11, 13, 14, 17, 18, 19, 20};
+    const int rowsY[] = {88, 98, 109};
+    for (int m = 1; m <= 20; ++m) {
+        SCOPED_TRACE(m);
+        QComboBox* box = p.RatingBox(m);
+        const int row = (m - 1) / 8, column = (m - 1) % 8;
+        EXPECT_EQ(box->geometry().topLeft(), DluRect(18 + 15 * column, rowsY[row], 1, 1).topLeft());
+        EXPECT_EQ(box->width(), DluRect(18 + 15 * column, 0, 16, 1).width());
+        EXPECT_FALSE(box->isEditable());
+        ASSERT_EQ(box->count(), withEmpty.count(m) ? 12 : 11);
+        for (int i = 0; i <= 10; ++i)
+            EXPECT_EQ(box->itemText(i), QString::number(i));
+        if (box->count() == 12) {
+            EXPECT_EQ(box->itemText(11), "");
+        }
+        EXPECT_EQ(box->font().pixelSize(), TahomaFontPixels(11).pixelSize());
+    }
+    for (QWidget* w : {static_cast<QWidget*>(p.NotesEdit()), static_cast<QWidget*>(p.Button1()),
+                       static_cast<QWidget*>(p.Button2()), static_cast<QWidget*>(p.RatingLabel(0))})
+        EXPECT_EQ(w->font().pixelSize(), TahomaFontPixels(11).pixelSize());
+
+    EXPECT_EQ(p.StartPicker()->displayFormat(), "h:mm AP");
+    EXPECT_EQ(p.EndPicker()->displayFormat(), "h:mm AP");
+    EXPECT_EQ(p.ElapsedPicker()->displayFormat(), "HH:mm:ss");
+    EXPECT_EQ(p.DistanceUpDown()->Buddy(), p.DistanceEdit());
+    EXPECT_EQ(p.DistanceUpDown()->Lower(), 0);
+    EXPECT_EQ(p.DistanceUpDown()->Upper(), 100);
+    EXPECT_EQ(p.HeartRateUpDown()->Buddy(), p.HeartRateEdit());
+    EXPECT_EQ(p.HeartRateUpDown()->Upper(), 250);
+    EXPECT_EQ(p.DeleteButton()->UpPicture(), "btn_del_up");
+    EXPECT_EQ(p.DeleteButton()->DownPicture(), "btn_del_down");
+    EXPECT_EQ(p.StartNowButton()->UpPicture(), "btn_now_up");
+    EXPECT_EQ(p.ExerciseListButton()->UpPicture(), "btn_list_up");
+    EXPECT_EQ(p.NotesEdit()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    // The exercise box offers the aerobic list with its defaults, the course box starts empty.
+    QStringList offered;
+    for (int i = 0; i < p.ExerciseBox()->count(); ++i)
+        offered << p.ExerciseBox()->itemText(i);
+    QStringList defaults = DefaultItems(kAerobicList);
+    std::sort(defaults.begin(), defaults.end(), ListTextLess);
+    EXPECT_EQ(offered, defaults.mid(0, 100));
+    EXPECT_EQ(p.CourseBox()->count(), 0);
+    EXPECT_TRUE(p.ExerciseBox()->isEditable());
+    EXPECT_EQ(p.ExerciseBox()->completer(), nullptr);
+}
+
+TEST_F(AerobicPageTest, FirstDayOfANewDatabaseShowsTheDefaults) {
+    EXPECT_EQ(page().Day(), kToday);
+    const auto day = Day();
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->TextAt(701), "");
+    EXPECT_EQ(CountExercises(*day), 1);
+    ExpectButtons("Add another ex. today", QString());
+    for (int m = 1; m <= 20; ++m)
+        EXPECT_EQ(page().RatingBox(m)->currentIndex(), kDefaultRatings[m - 1]) << m;
+    EXPECT_EQ(page().NotesEdit()->toPlainText(), "<Click to add Notes>");
+    EXPECT_EQ(page().StartPicker()->dateTime(), WallClock(kToday, {9, 30}));
+    EXPECT_EQ(page().DistanceEdit()->text(), "0");
+    EXPECT_TRUE(u.host().messages.isEmpty());
+}
+
+TEST_F(AerobicPageTest, DayAfterATwoExerciseDayOffersItsSecondName) {
+    AerobicExercise first = TaggedExercise(1, kToday);
+    ASSERT_EQ(Records().WriteSlot(kToday, 1, first), AerobicOutcome::Done);
+    WriteSlots(kToday, {2});
+    const QDate next = kToday.addDays(1);
+    page().SetPageDate(next);
+
+    const auto day = Day(next);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(CountExercises(*day), 1);
+    EXPECT_EQ(day->PropCount(), 31);
+    EXPECT_EQ(StoredSlot(1, next).ratings, first.ratings);
+    EXPECT_EQ(StoredSlot(1, next).name, "");
+    EXPECT_EQ(page().ExerciseCount(), 2);
+    ExpectButtons("Click to view Exercise 2", "Add third ex. for today");
+
+    // Button 1 creates the second exercise at once, from the defaults.
+    page().OnButton1();
+    EXPECT_EQ(page().CurrentSlot(), 2);
+    ASSERT_TRUE(HasSlot(*Day(next), 2));
+    const AerobicExercise second = StoredSlot(2, next);
+    EXPECT_EQ(second.name, "");
+    EXPECT_EQ(second.ratings, kDefaultRatings);
+    test::ExpectWholeOrAbsent(*Day(next), 2);
+    ExpectButtons("Click to view today's exercise: ", "Click to add a third ex. today");
+
+    // Button 1 again: back to slot 1 of a day that now has two.
+    page().OnButton1();
+    EXPECT_EQ(page().CurrentSlot(), 1);
+    ExpectButtons("Click to view today's exercise: ", "Add third ex. for today");
+    EXPECT_TRUE(u.host().messages.isEmpty());
+}
+
+TEST_F(AerobicPageTest, NewThirdExerciseIsStoredOnlyByItsFirstChange) {
+    WriteSlots(kToday, {1, 2, 3});
+    const QDate next = kToday.addDays(1);
+    page().SetPageDate(next);
+    ExpectButtons("Click to view Exercise 2", "Click to view Exercise 3");
+
+    page().OnButton2();
+    EXPECT_EQ(page().CurrentSlot(), 3);
+    EXPECT_FALSE(HasSlot(*Day(next), 3));
+    EXPECT_EQ(page().ExerciseBox()->currentText(), "");
+    ExpectButtons("Click to view today's exercise: ", "Click to view today's exercise: ");
+
+    page().DistanceEdit()->setText("3.5");
+    const auto day = Day(next);
+    ASSERT_TRUE(HasSlot(*day, 3));
+    EXPECT_FALSE(HasSlot(*day, 2));
+    EXPECT_EQ(day->DoubleAt(922), 3.5);
+    EXPECT_EQ(StoredSlot(3, next).ratings, kDefaultRatings);
+    test::ExpectWholeOrAbsent(*day, 3);
+}
+
+TEST_F(AerobicPageTest, ThirdExerciseShownButNeverChangedIsNotCounted) {
+    WriteSlots(kToday, {1, 2});
+    page().RefreshPage();
+    ExpectButtons("Click to view today's exercise: Exercise 2", "Add third ex. for today");
+    page().OnButton2();
+    EXPECT_EQ(page().ExerciseCount(), 3);
+    page().OnButton2();  // count 3, slot 3: to slot 2
+    EXPECT_EQ(page().CurrentSlot(), 2);
+    EXPECT_EQ(page().ExerciseBox()->currentText(), "Exercise 2");
+    page().RefreshPage();
+    EXPECT_EQ(page().ExerciseCount(), 2);
+    EXPECT_FALSE(HasSlot(*Day(), 3));
+}
+
+TEST_F(AerobicPageTest, ShowBoxOnlyHidesTheRatings) {
+    for (std::uint32_t showBox : {0u, 1u}) {
+        SCOPED_TRACE(showBox);
+        u.registry().SetDword("ShowBox", showBox);
+        page().repaint();
+        for (int m : {1, 20})
+            EXPECT_EQ(page().RatingBox(m)->isVisibleTo(&page()), showBox == 1);
+        EXPECT_EQ(page().RatingLabel(2)->isVisibleTo(&page()), showBox == 1);
+
+        page().RatingBox(4)->setCurrentIndex(showBox ? 3 : 2);
+        EXPECT_EQ(Day()->UInt16At(705), showBox ? 3 : 2);
+        page().RefreshPage();
+        EXPECT_EQ(page().RatingBox(4)->currentIndex(), showBox ? 3 : 2);
+    }
+}
+
+TEST_F(AerobicPageTest, RatingsStoreTheEmptyItemAsElevenAndNoSelectionAsZero) {
+    page().RatingBox(1)->setCurrentIndex(11);
+    EXPECT_EQ(Day()->UInt16At(702), kEmptyRating);
+    page().RatingBox(2)->setCurrentIndex(-1);
+    EXPECT_EQ(Day()->UInt16At(703), 0);
+    page().RefreshPage();
+    EXPECT_EQ(page().RatingBox(1)->currentIndex(), 11);
+    EXPECT_EQ(page().RatingBox(2)->currentIndex(), 0);
+}
+
+TEST_F(AerobicPageTest, TimeRulesKeepStartEndAndElapsedTogether) {
+    CAerobicPage& p = page();
+    p.StartPicker()->setDateTime(WallClock(kToday, {7, 0}));
+    p.ElapsedPicker()->setTime(QTime(1, 30, 15));
+    EXPECT_EQ(p.EndPicker()->dateTime(), WallClock(kToday, QTime(8, 30, 15)));
+    auto day = Day();
+    EXPECT_EQ(day->UInt16At(102), 7);
+    EXPECT_EQ(day->UInt16At(103), 0);
+    EXPECT_EQ(day->UInt16At(104), 90);
+    EXPECT_EQ(day->UInt16At(1133), 15);
+
+    // A start after the end keeps a positive elapsed time.
+    p.StartPicker()->setDateTime(WallClock(kToday, {9, 0}));
+    EXPECT_EQ(p.ElapsedPicker()->time(), QTime(0, 29, 0));
+    EXPECT_EQ(Day()->UInt16At(104), 29);
+    EXPECT_EQ(Day()->UInt16At(1133), 0);
+
+    u.clock().Set(QDateTime(kToday, QTime(10, 15, 44)));
+    p.EndNowButton()->click();
+    EXPECT_EQ(p.EndPicker()->dateTime(), WallClock(kToday, {10, 15}));
+    EXPECT_EQ(p.ElapsedPicker()->time(), QTime(1, 15, 0));
+    EXPECT_EQ(Day()->UInt16At(104), 75);
+    u.clock().Set(QDateTime(kToday, QTime(9, 45, 10)));
+    p.StartNowButton()->click();
+    EXPECT_EQ(p.StartPicker()->dateTime(), WallClock(kToday, {9, 45}));
+    EXPECT_EQ(Day()->UInt16At(103), 45);
+    EXPECT_EQ(Day()->UInt16At(104), 30);
+}
+
+TEST_F(AerobicPageTest, FieldsAreWrittenAsTheyChange) {
+    CAerobicPage& p = page();
+    p.ExerciseBox()->setEditText("Rowing");
+    p.CourseBox()->setEditText("Lake");
+    p.HeartRateEdit()->setText("141");
+    p.DistanceUpDown()->Step(1);
+    p.CompletedBox()->click();
+    test::StrengthUi::Focus(p.NotesEdit(), QEvent::FocusIn);
+    EXPECT_EQ(p.NotesEdit()->toPlainText(), "");
+    p.NotesEdit()->setPlainText("Hard");
+    const AerobicExercise stored = StoredSlot(1);
+    EXPECT_EQ(stored.name, "Rowing");
+    EXPECT_EQ(stored.course, "Lake");
+    EXPECT_EQ(stored.heartRate, 141);
+    EXPECT_EQ(stored.distance, 1.0);
+    EXPECT_EQ(stored.completed, 1);
+    EXPECT_EQ(stored.notes, "Hard");
+    test::ExpectWholeOrAbsent(*Day(), 1);
+    EXPECT_EQ(Day()->PropCount(), 31);
+    EXPECT_TRUE(u.host().messages.isEmpty());
+}
+
+TEST_F(AerobicPageTest, NumbersOutOfRangeAreRefusedAndWriteNothing) {
+    CAerobicPage& p = page();
+    p.ExerciseBox()->setEditText("Swim");
+    const struct {
+        QLineEdit* edit;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {p.DistanceEdit(), "1000", "Distance: please enter a number between 0.0 and 999.9."},
+        {p.DistanceEdit(), "-0.5", "Distance: please enter a number between 0.0 and 999.9."},
+        {p.DistanceEdit(), "far", "Distance: please enter a number between 0.0 and 999.9."},
+        {p.HeartRateEdit(), "1000", "Avg HR: please enter a whole number between 0 and 999."},
+        {p.HeartRateEdit(), "12.5", "Avg HR: please enter a whole number between 0 and 999."},
+        {p.HeartRateEdit(), "x", "Avg HR: please enter a whole number between 0 and 999."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        u.host().messages.clear();
+        const StoreRecord before = *Day();
+        c.edit->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(u.host().messages, QStringList{QString::fromLatin1(c.message)});
+        // Another field's change cannot write past the refused number either.
+        p.CourseBox()->setEditText(QStringLiteral("Pool ") + c.typed);
+        EXPECT_EQ(*Day(), before);
+        EXPECT_EQ(c.edit->text(), c.typed);
+        c.edit->setText("0");
+    }
+    u.host().messages.clear();
+    p.DistanceEdit()->setText("999.9");
+    p.HeartRateEdit()->setText("999");
+    EXPECT_TRUE(u.host().messages.isEmpty());
+    EXPECT_EQ(Day()->DoubleAt(722), 999.9);
+    EXPECT_EQ(Day()->UInt16At(723), 999);
+}
+
+TEST_F(AerobicPageTest, DeletingTheOnlyExerciseEmptiesItAndKeepsItsRatings) {
+    CAerobicPage& p = page();
+    p.ExerciseBox()->setEditText("Rowing");
+    p.DistanceEdit()->setText("4");
+    p.RatingBox(3)->setCurrentIndex(1);
+    const Ratings ratings = StoredSlot(1).ratings;
+
+    AnswerDelete(false);
+    p.OnDelete();
+    EXPECT_EQ(StoredSlot(1).name, "Rowing");
+
+    u.clock().Set(QDateTime(kToday, QTime(11, 5, 30)));
+    AnswerDelete(true);
+    p.OnDelete();
+    const auto day = Day();
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->PropCount(), 31);
+    const AerobicExercise e = StoredSlot(1);
+    EXPECT_EQ(e.name, "");
+    EXPECT_EQ(e.distance, 0.0);
+    EXPECT_EQ(e.ratings, ratings);
+    EXPECT_EQ(e.start, WallClock(kToday, {11, 5}));
+    EXPECT_EQ(e.elapsed, QTime(0, 0, 0));
+    EXPECT_EQ(p.ExerciseBox()->currentText(), "");
+}
+
+TEST_F(AerobicPageTest, DeletingAnExerciseOfThreeMovesTheOthersDown) {
+    WriteSlots(kToday, {1, 2, 3});
+    page().RefreshPage();
+    page().OnButton1();  // slot 2
+    AnswerDelete(true);
+    page().OnDelete();
+    EXPECT_EQ(page().CurrentSlot(), 1);
+    EXPECT_EQ(page().ExerciseCount(), 2);
+    EXPECT_EQ(StoredSlot(2), TaggedExercise(3, kToday));
+    EXPECT_FALSE(HasSlot(*Day(), 3));
+
+    page().OnButton2();  // add a third, written by its first change
+    page().ExerciseBox()->setEditText("Walk");
+    ASSERT_TRUE(HasSlot(*Day(), 3));
+    AnswerDelete(true);
+    page().OnDelete();
+    EXPECT_EQ(page().CurrentSlot(), 2);
+    EXPECT_EQ(page().ExerciseBox()->currentText(), "Exercise 3");
+    EXPECT_FALSE(HasSlot(*Day(), 3));
+    EXPECT_TRUE(u.host().messages.isEmpty());
+}
+
+TEST_F(AerobicPageTest, ListEditorsRefillTheirBoxesAndKeepTheTypedText) {
+    page().CourseBox()->setEditText("Hill");
+    u.host().Expect<CListEditDlg>([](CListEditDlg& editor) {
+        EXPECT_EQ(editor.ListName(), "ZelCourseList");
+        editor.findChild<QLineEdit*>()->setText("Park loop");
+        editor.OnAdd();
+        editor.PressOk();
+    });
+    page().CourseListButton()->click();
+    EXPECT_EQ(page().CourseBox()->count(), 1);
+    EXPECT_EQ(page().CourseBox()->itemText(0), "Park loop");
+    EXPECT_EQ(page().CourseBox()->currentText(), "Hill");
+    EXPECT_EQ(StoredSlot(1).course, "Hill");
+}
+
+TEST_F(AerobicPageTest, ChangedDateMovesEveryPageOnlyWithCkDate) {
+    for (std::uint32_t ckDate : {0u, 1u}) {
+        SCOPED_TRACE(ckDate);
+        u.registry().SetDword("CkDate", ckDate);
+        const QDate day = kToday.addDays(ckDate ? -2 : -1);
+        page().DayPicker()->setDate(day);
+        EXPECT_EQ(page().Day(), day);
+        EXPECT_TRUE(Day(day));
+        EXPECT_EQ(upper().Day(), ckDate ? day : kToday);
+    }
+}
+
+}  // namespace
+}  // namespace zel
