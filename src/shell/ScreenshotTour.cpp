@@ -6,6 +6,7 @@
 
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
+#include "reports/ReportScreenshots.h"
 #include "shell/CConfirmDlg.h"
 #include "shell/CListEditDlg.h"
 #include "shell/CMainDlg.h"
@@ -97,6 +98,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
                        QStringLiteral("main_%1_%2").arg(tab).arg(QString::fromLatin1(kNames[tab])));
     }
     SaveStrengthScreenshots(main, dir);
+    SaveReportScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     SaveShellDialogs(main);
     main.OnExit();
