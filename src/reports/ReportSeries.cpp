@@ -83,7 +83,6 @@ struct LineCollector {
         sum += value;
         return true;
     }
-    bool Full() const { return series.points.size() >= static_cast<std::size_t>(kMaxReportPoints); }
 };
 
 void CollectLine(RecordStore& store, const CurrentUser& user, const ReportKind& kind,
