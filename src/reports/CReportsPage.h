@@ -1,7 +1,16 @@
-// The reports page: graphs over the past week, four weeks, twelve weeks or year.
+// The reports page: a graph of one report kind over the past week, four weeks, twelve weeks or
+// year. It holds the four combo boxes and the point slots, collects the series on every paint
+// (nothing is cached) and hands it to the graph painter; a tap on a point shows its value and
+// date until the stylus is lifted.
 #pragma once
 
+#include <optional>
+
+#include "reports/CGraphPainter.h"
+#include "reports/ReportSeries.h"
 #include "shell/CPage.h"
+
+class QComboBox;
 
 namespace zel {
 
@@ -9,6 +18,47 @@ class CReportsPage : public CPage {
     Q_OBJECT
 public:
     CReportsPage(Environment& env, IMainWindow& main, QWidget* parent);
+
+    QComboBox* KindBox() const { return kindBox_; }
+    QComboBox* PeriodBox() const { return periodBox_; }
+    QComboBox* SetBox() const { return setBox_; }
+    QComboBox* FilterBox() const { return filterBox_; }
+
+    // What the last paint drew, and the slots it filled.
+    const ReportSeries& LastSeries() const { return series_; }
+    const GraphPointSlots& PointSlots() const { return pointSlots_; }
+    const QString& FilterValue() const { return filter_; }
+    const std::optional<GraphPopup>& Popup() const { return popup_; }
+
+    // Stylus down and up at page pixels, as a mouse press and release deliver them.
+    void StylusDown(const QPoint& at);
+    void StylusUp();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void OnKindChanged();
+    void OnFilterChanged();
+    // The set and filter boxes shown as the kinds table says for the selected kind.
+    void ShowKindBoxes();
+    // Puts the gathered names into the filter box, each at its sorted place.
+    void FillFilterBox();
+    void ReportError();
+
+    QComboBox* kindBox_;
+    QComboBox* periodBox_;
+    QComboBox* setBox_;
+    QComboBox* filterBox_;
+
+    QString filter_;
+    ExerciseFilterNames filterNames_;
+    ReportSeries series_;
+    GraphPointSlots pointSlots_;
+    std::optional<GraphPopup> popup_;
+    bool errorPending_ = false;
 };
 
 }  // namespace zel

@@ -8,6 +8,7 @@
 #include "daily/FoodScreenshots.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
+#include "reports/ReportScreenshots.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CConfirmDlg.h"
 #include "shell/CGoalList.h"
@@ -119,6 +120,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
     SaveStrengthScreenshots(main, dir);
     SaveFoodScreenshots(main, dir);
     SaveAerobicScreenshots(main, dir);
+    SaveReportScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     SaveShellDialogs(main);
     main.OnExit();
