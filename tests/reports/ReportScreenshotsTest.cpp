@@ -22,6 +22,12 @@ TEST(ReportScreenshots, PicturesTheGraphsAndLeavesTheStoreAsItWas) {
     main.InitDialog();
     main.show();
     const QStringList before = StoreDatabase::Names(u.store());
+    QList<int> countsBefore;
+    for (const QString& name : before) {
+        StoreDatabase db(u.store());
+        ASSERT_TRUE(db.Open(name));
+        countsBefore.append(db.RecordCount());
+    }
     QTemporaryDir shots;
     SaveReportScreenshots(main, shots.path());
 
@@ -43,10 +49,10 @@ TEST(ReportScreenshots, PicturesTheGraphsAndLeavesTheStoreAsItWas) {
     EXPECT_GT(blue, 1000);
 
     EXPECT_EQ(StoreDatabase::Names(u.store()), before);
-    for (const QString& name : before) {
+    for (qsizetype i = 0; i < before.size(); ++i) {
         StoreDatabase db(u.store());
-        ASSERT_TRUE(db.Open(name));
-        EXPECT_LE(db.RecordCount(), 2) << name.toStdString();
+        ASSERT_TRUE(db.Open(before[i]));
+        EXPECT_EQ(db.RecordCount(), countsBefore[i]) << before[i].toStdString();
     }
     EXPECT_EQ(main.ReportsPage()->KindBox()->currentIndex(), -1);
 }
