@@ -14,6 +14,7 @@
 #include "shell/CListEditDlg.h"
 #include "store/RegistryValues.h"
 #include "strength/StrengthUi.h"
+#include "support/PickUi.h"
 
 namespace zel {
 namespace {
@@ -121,14 +122,14 @@ TEST_F(SetGridTest, OpensOverTheWholeWindowWithItsRowsAndCommandBar) {
 TEST_F(SetGridTest, SavingRowOneStoresAllTwelveSetsAndShowsThePageAgain) {
     OpenChest();
     Type(1, {"Dumbbell Flyes", "12", 32.5, "2", 7});
-    grid().WeightUpDown(1)->Step(+1);  // 32.5 -> 33, a whole number
-    EXPECT_EQ(grid().WeightBox(1)->text(), "33");
+    grid().WeightUpDown(1)->Step(+1);  // by one from the value shown
+    EXPECT_EQ(grid().WeightBox(1)->text(), "33.5");
     grid().OnCommand(CSetGridDlg::kCmdSave);
 
     EXPECT_TRUE(grid().isHidden());
     EXPECT_FALSE(upper().isHidden());
     EXPECT_FALSE(main.TabStrip()->isHidden());
-    EXPECT_EQ(StoredChest(), Sets({{"Dumbbell Flyes", "12", 33, "2", 7}}));
+    EXPECT_EQ(StoredChest(), Sets({{"Dumbbell Flyes", "12", 33.5, "2", 7}}));
     const StoreRecord a = *Stored("Zel2AUpperBody");
     for (int id = 106; id <= 165; ++id)
         EXPECT_TRUE(a.FindProp(static_cast<std::uint16_t>(id))) << id;
@@ -138,7 +139,7 @@ TEST_F(SetGridTest, SavingRowOneStoresAllTwelveSetsAndShowsThePageAgain) {
     EXPECT_EQ(upper().SetList()->RowCount(), 1);  // all pages refreshed
 
     OpenChest();
-    EXPECT_EQ(AllShown(), Sets({{"Dumbbell Flyes", "12", 33, "2", 7}}));
+    EXPECT_EQ(AllShown(), Sets({{"Dumbbell Flyes", "12", 33.5, "2", 7}}));
     grid().Cancel();
     EXPECT_TRUE(u.host().messages.isEmpty());
 }
@@ -296,13 +297,7 @@ TEST_F(SetGridTest, PickingTheFirstExercisePullsItsLastSetsOrFillsIn) {
     ASSERT_EQ(r.WriteSetGroup(twoDaysAgo, 1, flyes), RecordOutcome::Done);
     u.registry().SetDword(QStringLiteral("PullLast"), 1);
 
-    auto pick = [&](const QString& name) {
-        QComboBox* box = grid().ExerciseBox(1);
-        const int index = box->findText(name);
-        ASSERT_GE(index, 0);
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    };
+    auto pick = [&](const QString& name) { test::ChooseFromList(grid().ExerciseBox(1), name); };
     struct Case {
         const char* label;
         std::uint32_t pullWt, fillIn;
