@@ -42,6 +42,8 @@ SetGroup Sets(const QString& exercise, std::initializer_list<std::pair<const cha
 }
 
 void Shoot(CMainDlg& main, const QString& dir, const QString& name) {
+    // Twice: a list lays out its items first, and only then shows the scroll bars they need.
+    QApplication::processEvents();
     QApplication::processEvents();
     SaveScreenshot(main, dir, name);
 }

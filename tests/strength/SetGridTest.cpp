@@ -515,7 +515,7 @@ TEST_F(SetGridBoxes, OneFontInEveryRowWideListsAndAScrollBarDownToTheCommandBar)
                  grid().IntensityBox(r)})
             EXPECT_EQ(box->font(), font) << box->metaObject()->className();
     }
-    CPickCombo* names = grid().ExerciseBox(1);
+    QComboBox* names = grid().ExerciseBox(1);
     names->showPopup();
     QApplication::processEvents();
     const int longest =
