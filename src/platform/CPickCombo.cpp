@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTimer>
 #include <algorithm>
 
 namespace zel {
@@ -61,10 +60,20 @@ void CPickCombo::showPopup() {
 }
 
 void CPickCombo::hidePopup() {
+    // Closed without a choice (Escape, a tap outside), no item is reported; the keys and the
+    // wheel, the only other sources of a report, clear the mark first.
     closingOnChoice_ = true;
     QComboBox::hidePopup();
-    // Closed without a choice (Escape, a tap outside): nothing follows in this round.
-    QTimer::singleShot(0, this, [this] { closingOnChoice_ = false; });
+}
+
+void CPickCombo::keyPressEvent(QKeyEvent* event) {
+    closingOnChoice_ = false;
+    QComboBox::keyPressEvent(event);
+}
+
+void CPickCombo::wheelEvent(QWheelEvent* event) {
+    closingOnChoice_ = false;
+    QComboBox::wheelEvent(event);
 }
 
 }  // namespace zel

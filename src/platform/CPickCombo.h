@@ -21,6 +21,10 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 signals:
     // The user chose item index from the drop-down list (also the item already shown).
     void picked(int index);

@@ -76,7 +76,10 @@ TEST_F(PickComboTest, TypedTextStaysAsTypedAndOnlyTheDropDownPicks) {
         EXPECT_EQ(box->currentText(), QString::fromLatin1(typed));
         EXPECT_TRUE(picks.isEmpty());
     }
-    // Arrow keys step through the items but pick nothing.
+    // The drop-down closed without a choice, then arrow keys step through the items: nothing
+    // is picked.
+    box->showPopup();
+    box->hidePopup();
     box->setFocus();
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(box, &down);
