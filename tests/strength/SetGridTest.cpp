@@ -444,7 +444,7 @@ TEST_F(SetGridBoxes, RepickingComparesWithWhatRowOneShows) {
     ASSERT_EQ(AllShown(), flyes);
 
     // Typed over, then the same exercise picked again: a change, so its sets come back.
-    test::TypeAndLeave(grid().ExerciseBox(1), QStringLiteral("Incline"));
+    Type(1, {"Incline", "5", 20, "1", 1});
     Type(2, {"y", "3", 90, "4", 1});
     test::ChooseFromList(grid().ExerciseBox(1), QStringLiteral("Dumbbell Flyes"));
     EXPECT_EQ(AllShown(), flyes);
