@@ -65,9 +65,6 @@ protected:
 };
 
 TEST_F(PickComboTest, TypedTextStaysAsTypedAndOnlyTheDropDownPicks) {
-    struct Case {
-        const char* typed;
-    };
     // An item in other case, a prefix of an item, an item exactly: leaving the box keeps each
     // as typed and picks nothing.
     for (const char* typed : {"dumbbell flyes", "Dumbbell", "Dumbbell Flyes", "Rowing"}) {

@@ -223,8 +223,9 @@ TEST(MainWindow, TabsAndToolbarButtonsHaveTipsAndTheTitleNamesTheUser) {
         EXPECT_EQ(tabs->tabToolTip(tab), tips[tab]);
         tabs->setCurrentIndex(tab);
         for (QToolButton* b : s.main.CommandBar()->findChildren<QToolButton*>()) {
-            if (!b->isHidden() && !b->menu())
+            if (!b->isHidden() && !b->menu()) {
                 EXPECT_FALSE(b->toolTip().isEmpty()) << "tab " << tab;
+            }
         }
     }
     tabs->setCurrentIndex(1);
