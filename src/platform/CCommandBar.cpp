@@ -1,5 +1,6 @@
 #include "platform/CCommandBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -10,6 +11,29 @@ namespace zel {
 namespace {
 const char* const kKind = "zelKind";
 const char* const kCommand = "zelCommand";
+
+// Opens a menu of the bar upwards, its bottom on the bar's top edge, as the handheld did with
+// its bar at the foot of the screen.
+class UpwardMenu : public QObject {
+public:
+    UpwardMenu(QToolButton* button, CCommandBar* bar)
+        : QObject(button), button_(button), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && button_->isVisible()) {
+            auto* menu = static_cast<QMenu*>(watched);
+            const QPoint corner = button_->mapToGlobal(QPoint(0, 0));
+            const int barTop = bar_->mapToGlobal(QPoint(0, 0)).y();
+            menu->move(corner.x(), barTop - menu->height());
+        }
+        return false;
+    }
+
+private:
+    QToolButton* button_;
+    CCommandBar* bar_;
+};
 }  // namespace
 
 CCommandBar::CCommandBar(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout(this)) {
@@ -42,6 +66,7 @@ void CCommandBar::InsertMenuBar(const QString& text, QMenu* menu) {
     button->setAutoRaise(true);
     button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     button->setProperty(kKind, QStringLiteral("menu:") + text);
+    menu->installEventFilter(new UpwardMenu(button, this));
     layout_->insertWidget(layout_->count() - 1, button);
 }
 

@@ -1,10 +1,13 @@
 #include "platform/CDialogBase.h"
 
 #include "platform/ResourceIds.h"
+#include "platform/WheelGuard.h"
 
 namespace zel {
 
-CDialogBase::CDialogBase(Environment& env, QWidget* parent) : QDialog(parent), env_(env) {}
+CDialogBase::CDialogBase(Environment& env, QWidget* parent) : QDialog(parent), env_(env) {
+    InstallWheelGuard();
+}
 
 void CDialogBase::InitDialog() {
     if (initialized_)

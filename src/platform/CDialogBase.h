@@ -1,6 +1,6 @@
 // The dialog base of every page and dialog: a one-time initialisation before first showing,
 // data exchange between members and controls under a filling guard, and OK / Cancel actions
-// that a modal host (or a test) can press.
+// that a modal host (or a test) can press. Creating one installs the wheel guard (WheelGuard.h).
 #pragma once
 
 #include <QDialog>

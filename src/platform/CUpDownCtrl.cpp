@@ -1,5 +1,7 @@
 #include "platform/CUpDownCtrl.h"
 
+#include "platform/NumberExchange.h"
+
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,16 +22,15 @@ void CUpDownCtrl::SetRange(int lower, int upper) {
 }
 
 void CUpDownCtrl::Step(int delta) {
+    double next = std::clamp(pos_ + delta, lower_, upper_);
     if (buddy_) {
-        bool ok = false;
-        const double shown = buddy_->text().trimmed().toDouble(&ok);
-        // A number in the box is where the arrows start; its fraction is dropped.
-        if (ok && std::isfinite(shown))
-            pos_ = static_cast<int>(std::clamp(std::trunc(shown), double(lower_), double(upper_)));
+        double shown = 0.0;
+        // A number in the box is where the arrows start, fraction and all.
+        if (!buddy_->text().trimmed().isEmpty() && ParseNumber(buddy_->text(), &shown))
+            next = std::clamp(shown + delta, double(lower_), double(upper_));
+        buddy_->setText(FormatNumber(next));
     }
-    pos_ = std::clamp(pos_ + delta, lower_, upper_);
-    if (buddy_)
-        buddy_->setText(QString::number(pos_));
+    pos_ = static_cast<int>(std::trunc(next));
     emit stepped(pos_);
 }
 

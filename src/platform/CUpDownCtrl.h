@@ -1,5 +1,6 @@
 // Up-down arrows beside a buddy edit box (the set grid's weight boxes): each arrow reads the
-// buddy's number, steps it by one within the range and writes the whole number back.
+// buddy's number, steps it by one within the range and writes the number back ("62.5" up is
+// "63.5").
 #pragma once
 
 #include <QWidget>

@@ -14,7 +14,7 @@ int DluToPixelsX(int dlu) {
     return Scale(dlu, 240, 139);
 }
 int DluToPixelsY(int dlu) {
-    return Scale(dlu, 260, 142);
+    return Scale(dlu, 14, 8);
 }
 
 QRect DluRect(int x, int y, int width, int height) {

@@ -1,5 +1,7 @@
-// Dialog units to logical pixels: a full page of 139 x 142 units fills 240 x 260 pixels.
-// Every template position goes through these.
+// Dialog units to logical pixels. Across, a full page of 139 units fills the 240 pixels. Down,
+// a unit is 1.75 pixels (a dialog base height of 14 pixels): the templates' lower controls, at
+// up to 140 units, end above the tab strip at y 247, and a field placed under a heading painted
+// down to y 165 (at 95 units) starts below it. Every template position goes through these.
 #pragma once
 
 #include <QRect>

@@ -19,6 +19,7 @@ CConfirmDlg::CConfirmDlg(Environment& env, QWidget* parent)
       yesLabel_(new QLabel(QStringLiteral("Type 'yes' here and click OK to continue"), this)),
       yesEdit_(new QLineEdit(this)),
       dontShowBox_(new QCheckBox(QStringLiteral("Don't show this message again."), this)),
+      ok_(new QPushButton(QStringLiteral("OK"), this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("CConfirmDlg"));
     setWindowTitle(QStringLiteral("Dialog"));
@@ -33,11 +34,12 @@ CConfirmDlg::CConfirmDlg(Environment& env, QWidget* parent)
     dontShowBox_->setObjectName(QString::number(kCtlDontShow));
     dontShowBox_->setGeometry(DluRect(15, 117, 115, 10));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QString::number(ids::kIdOk));
-    ok->setGeometry(DluRect(24, 134, 42, 14));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { PressOk(); });
+    ok_->setObjectName(QString::number(ids::kIdOk));
+    ok_->setGeometry(DluRect(24, 134, 42, 14));
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, [this] { PressOk(); });
+    // Only OK is ever the default: Enter never cancels, wherever the focus starts.
+    cancel_->setAutoDefault(false);
     cancel_->setObjectName(QString::number(ids::kIdCancel));
     cancel_->setGeometry(DluRect(73, 134, 42, 14));
     connect(cancel_, &QPushButton::clicked, this, [this] { PressCancel(); });
@@ -56,6 +58,8 @@ void CConfirmDlg::OnInitDialog() {
     cancel_->setVisible(!dontShow_);
     if (requireYes_)
         yesEdit_->setFocus();
+    else
+        ok_->setFocus();
     CDialogBase::OnInitDialog();
 }
 

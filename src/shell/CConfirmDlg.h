@@ -56,6 +56,7 @@ private:
     QLabel* yesLabel_;
     QLineEdit* yesEdit_;
     QCheckBox* dontShowBox_;
+    QPushButton* ok_;
     QPushButton* cancel_;
 };
 

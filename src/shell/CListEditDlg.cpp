@@ -119,6 +119,8 @@ QStringList CListEditDlg::ShownItems() const {
 }
 
 void CListEditDlg::OnAdd() {
+    // The next name typed goes into the field again, also after a tap on Add.
+    edit_->setFocus(Qt::OtherFocusReason);
     const QString text = edit_->text();
     if (text.isEmpty())
         return;

@@ -43,9 +43,17 @@ constexpr int kTabHeight = 21;
 constexpr int kTabImageSize = 15;
 
 // Tab n shows image n + 1 of the image list: bitmaps 150, 148 ... after the house.
-const std::array<const char*, 7> kTabPictures = {"tab_today",   "tab_upper", "tab_lower",
-                                                 "tab_aerobic", "tab_food",  "tab_reports",
-                                                 "tab_calendar"};
+struct TabFace {
+    const char* picture;
+    const char* toolTip;
+};
+const std::array<TabFace, 7> kTabFaces = {{{"tab_today", "Today"},
+                                           {"tab_upper", "Upper body"},
+                                           {"tab_lower", "Lower body"},
+                                           {"tab_aerobic", "Aerobic"},
+                                           {"tab_food", "Food log"},
+                                           {"tab_reports", "Reports"},
+                                           {"tab_calendar", "Calendar"}}};
 
 struct MenuItem {
     int command;
@@ -97,6 +105,7 @@ void CMainDlg::OnInitDialog() {
     CDialogBase::OnInitDialog();
     // A missing key or value selects the default user; LastUser is written back either way.
     user_.LoadLastUser(Env().registry);
+    ShowUserInTitle();
     Env().modal.RunModal(*initDlg_);
 }
 
@@ -136,10 +145,12 @@ void CMainDlg::LoadAll(CInitDlg& init) {
         " border: 1px solid #a0a0a0; border-top: none; background: #ececec; }"
         "QTabBar::tab:selected { background: white; }"));
     tabs_->setIconSize(QSize(kTabImageSize, kTabImageSize));
-    for (const char* picture : kTabPictures)
-        tabs_->addTab(
-            PictureIcon(QString::fromLatin1(picture), QSize(kTabImageSize, kTabImageSize)),
+    for (const TabFace& face : kTabFaces) {
+        const int tab = tabs_->addTab(
+            PictureIcon(QString::fromLatin1(face.picture), QSize(kTabImageSize, kTabImageSize)),
             QString());
+        tabs_->setTabToolTip(tab, QString::fromLatin1(face.toolTip));
+    }
 
     init.Step();
     init.SetStepText(QStringLiteral("   Loading reports..."));
@@ -414,7 +425,12 @@ void CMainDlg::ShowHelp() {
 
 void CMainDlg::ChangeUser(const QString& name) {
     user_.SetCurrentUser(name, Env().registry);
+    ShowUserInTitle();
     ReloadDataPages();
+}
+
+void CMainDlg::ShowUserInTitle() {
+    setWindowTitle(QStringLiteral("Zelmora - ") + user_.DisplayName());
 }
 
 void CMainDlg::SwitchUser() {

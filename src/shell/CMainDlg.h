@@ -49,6 +49,8 @@ public:
     void ShowHelp();
     void SwitchUser();
     void ManageUsers();
+    // The title bar names the current user: "Zelmora - Ann".
+    void ShowUserInTitle();
 
     void SelectTab(int tab) override;
     void SetDateAll(const QDate& date) override;

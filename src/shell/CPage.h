@@ -29,7 +29,8 @@ public:
     const QDate& GivenDate() const { return givenDate_; }
     // Shows the current day again from the databases.
     virtual void RefreshPage() {}
-    // Reloads for a new current user: creates missing databases, shows the current date.
+    // Reloads for a new current user: creates missing databases and shows the page's own
+    // current date (a user change moves no page to another day).
     virtual void ReloadPage() {}
     // A command of the page's toolbar.
     virtual void OnCommand(int) {}

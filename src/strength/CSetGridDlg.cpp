@@ -1,14 +1,17 @@
 #include "strength/CSetGridDlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "platform/CCommandBar.h"
 #include "platform/CImageButton.h"
+#include "platform/CPickCombo.h"
 #include "platform/CUpDownCtrl.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
@@ -30,7 +33,6 @@ namespace {
 constexpr int kFirstRowY = 10;
 constexpr int kCommandBarY = 268;
 constexpr int kCommandBarHeight = 26;
-constexpr int kBigFontRows = 8;  // rows whose rest and intensity boxes also get the list font
 constexpr int kGridFontPixels = 11;
 
 // Columns in dialog units (x, width). The template's rest and intensity columns overlap; these
@@ -46,6 +48,10 @@ constexpr ColumnDlu kUpDownColumn{91, 6};
 constexpr ColumnDlu kRestColumn{97, 16};
 constexpr ColumnDlu kIntensityColumn{113, 16};
 
+bool WeightInRange(double weight) {
+    return weight >= 0.0 && weight <= CSetGridDlg::kMaxWeight;
+}
+
 const QColor kCurrentLabelText(255, 0, 0);
 const QColor kCurrentLabelBack(255, 214, 55);
 
@@ -55,11 +61,9 @@ const QString kComboStyle = QStringLiteral(
     "QComboBox::drop-down { width: 9px; border-left: 1px solid #b0b0b0; }"
     "QComboBox::down-arrow { image: url(:/images/combo_arrow.svg); width: 5px; height: 3px; }");
 
-QComboBox* MakeCombo(QWidget* parent, bool editable, int lastItem) {
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(editable);
-    if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
+CPickCombo* MakeCombo(QWidget* parent, bool editable, int lastItem, const QFont& font) {
+    auto* combo = new CPickCombo(editable, parent);
+    combo->setFont(font);
     for (int i = 0; i <= lastItem; ++i)
         combo->addItem(QString::number(i));
     combo->setStyleSheet(kComboStyle);
@@ -94,14 +98,12 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
         row.label->setAlignment(Qt::AlignCenter);
         row.label->setAutoFillBackground(true);
 
-        row.exercise = MakeCombo(this, true, -1);
+        row.exercise = MakeCombo(this, true, -1, gridFont);
         row.exercise->setObjectName(QStringLiteral("exercise%1").arg(r));
-        row.exercise->setFont(gridFont);
         row.exercise->installEventFilter(this);
         row.exercise->lineEdit()->installEventFilter(this);
 
-        row.reps = MakeCombo(this, true, 20);
-        row.reps->setFont(gridFont);
+        row.reps = MakeCombo(this, true, 20, gridFont);
 
         row.weight = new QLineEdit(this);
         row.weight->setObjectName(QStringLiteral("weight%1").arg(r));
@@ -110,18 +112,18 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
         row.weight->setTextMargins(0, 0, 0, 0);
         row.upDown = new CUpDownCtrl(this);
         row.upDown->SetBuddy(row.weight);
-        row.upDown->SetRange(0, 999);
+        row.upDown->SetRange(0, kMaxWeight);
 
-        row.rest = MakeCombo(this, true, 10);
-        row.intensity = MakeCombo(this, false, 10);
-        if (r <= kBigFontRows)
-            row.intensity->setFont(gridFont);
+        row.rest = MakeCombo(this, true, 10, gridFont);
+        row.intensity = MakeCombo(this, false, 10, gridFont);
     }
-    connect(rows_[0].exercise, &QComboBox::activated, this, &CSetGridDlg::PullByExercise);
+    connect(rows_[0].exercise, &CPickCombo::picked, this, &CSetGridDlg::PullByExercise);
 
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("gridScroll"));
-    scroll_->setGeometry(DluRect(129, 0, 8, 108));
+    // From the top of the grid down to its command bar.
+    const QRect scrollColumn = DluRect(129, 0, 8, 1);
+    scroll_->setGeometry(scrollColumn.x(), 0, scrollColumn.width(), kCommandBarY);
     scroll_->setRange(0, kScrollMax);
     scroll_->setPageStep(10);
     scroll_->setSingleStep(kRowHeight);
@@ -226,7 +228,12 @@ void CSetGridDlg::ExchangeRow(DataExchange& dx, int r) {
     StrengthSet& set = sets_[r - 1];
     DdxText(dx, row.exercise, set.exercise);
     DdxText(dx, row.reps, set.reps);
-    DdxDouble(dx, row.weight, set.weight);
+    double weight = set.weight;
+    DdxDouble(dx, row.weight, weight);
+    if (dx.SaveAndValidate() && !WeightInRange(weight))
+        dx.Fail();
+    else
+        set.weight = weight;
     DdxText(dx, row.rest, set.rest);
     int intensity = set.intensity;
     DdxCurSel(dx, row.intensity, intensity);
@@ -238,8 +245,8 @@ bool CSetGridDlg::ReadRows() {
     if (UpdateData(true))
         return true;
     for (const Row& row : rows_) {
-        double ignored = 0.0;
-        if (!ParseNumber(row.weight->text(), &ignored)) {
+        double weight = 0.0;
+        if (!ParseNumber(row.weight->text(), &weight) || !WeightInRange(weight)) {
             row.weight->setFocus(Qt::OtherFocusReason);
             row.weight->selectAll();
             break;
@@ -356,9 +363,9 @@ void CSetGridDlg::PullByExercise(int index) {
     if (!settings.pullWt)
         return;
     const QString name = rows_[0].exercise->itemText(index);
-    // Picking the item already shown is no change of the selection: what the user typed into
+    // Picking the item row 1 showed is no change of the selection: what the user typed into
     // the rows stays.
-    if (name == sets_[0].exercise)
+    if (name == rows_[0].exercise->ShownBeforePick())
         return;
     if (!ReadRows())
         return;
@@ -420,6 +427,11 @@ void CSetGridDlg::OnScrollAction(int action) {
         default:
             break;
     }
+}
+
+void CSetGridDlg::wheelEvent(QWheelEvent* event) {
+    // A wheel over the rows (and over a box without the focus) scrolls the grid.
+    QApplication::sendEvent(scroll_, event);
 }
 
 bool CSetGridDlg::eventFilter(QObject* watched, QEvent* event) {

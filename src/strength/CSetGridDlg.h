@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/CDialogBase.h"
+#include "platform/CPickCombo.h"
 #include "strength/StrengthRecords.h"
 
 class QComboBox;
@@ -39,6 +40,8 @@ public:
     static constexpr int kRows = kSetsPerGroup;
     static constexpr int kRowHeight = 20;
     static constexpr int kScrollMax = 100;
+    // A weight outside 0 to kMaxWeight does not read, like a text that is not a number.
+    static constexpr int kMaxWeight = 999;
 
     CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent);
     ~CSetGridDlg() override;
@@ -61,12 +64,12 @@ public:
 
     // Rows 1 to 12.
     QLabel* RowLabel(int row) const { return rows_[row - 1].label; }
-    QComboBox* ExerciseBox(int row) const { return rows_[row - 1].exercise; }
-    QComboBox* RepsBox(int row) const { return rows_[row - 1].reps; }
+    CPickCombo* ExerciseBox(int row) const { return rows_[row - 1].exercise; }
+    CPickCombo* RepsBox(int row) const { return rows_[row - 1].reps; }
     QLineEdit* WeightBox(int row) const { return rows_[row - 1].weight; }
     CUpDownCtrl* WeightUpDown(int row) const { return rows_[row - 1].upDown; }
-    QComboBox* RestBox(int row) const { return rows_[row - 1].rest; }
-    QComboBox* IntensityBox(int row) const { return rows_[row - 1].intensity; }
+    CPickCombo* RestBox(int row) const { return rows_[row - 1].rest; }
+    CPickCombo* IntensityBox(int row) const { return rows_[row - 1].intensity; }
     QScrollBar* ScrollBar() const { return scroll_; }
     CCommandBar* CommandBar() const { return commandBar_; }
     QMenu* ClearMenu() const { return clearMenu_; }
@@ -76,16 +79,17 @@ protected:
     void OnOK() override { Save(); }
     void OnCancel() override { Cancel(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct Row {
         QLabel* label = nullptr;
-        QComboBox* exercise = nullptr;
-        QComboBox* reps = nullptr;
+        CPickCombo* exercise = nullptr;
+        CPickCombo* reps = nullptr;
         QLineEdit* weight = nullptr;
         CUpDownCtrl* upDown = nullptr;
-        QComboBox* rest = nullptr;
-        QComboBox* intensity = nullptr;
+        CPickCombo* rest = nullptr;
+        CPickCombo* intensity = nullptr;
     };
 
     void Prepare();

@@ -79,11 +79,13 @@ CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* paren
     startNow_ =
         new CImageButton(QStringLiteral("btn_now_up"), QStringLiteral("btn_now_down"), this);
     startNow_->setObjectName(QStringLiteral("startNowButton"));
+    startNow_->setToolTip(QStringLiteral("Set the start time to now"));
     startNow_->setGeometry(DluRect(86, 2, 8, 10));
     startPicker_ = MakeTimePicker(this, QStringLiteral("startPicker"), DluRect(96, 2, 41, 10));
 
     endNow_ = new CImageButton(QStringLiteral("btn_now_up"), QStringLiteral("btn_now_down"), this);
     endNow_->setObjectName(QStringLiteral("endNowButton"));
+    endNow_->setToolTip(QStringLiteral("Set the end time to now"));
     endNow_->setGeometry(DluRect(86, 12, 8, 10));
     endPicker_ = MakeTimePicker(this, QStringLiteral("endPicker"), DluRect(96, 12, 41, 10));
 
@@ -167,8 +169,7 @@ void CStrengthPage::SetPageDate(const QDate& date) {
 }
 
 void CStrengthPage::ReloadPage() {
-    // Another user: start again from today.
-    day_ = Env().clock.Now().date();
+    // Another user: the page's own day, from that user's databases.
     UpdateData(false);
     Refresh();
 }

@@ -42,6 +42,8 @@ SetGroup Sets(const QString& exercise, std::initializer_list<std::pair<const cha
 }
 
 void Shoot(CMainDlg& main, const QString& dir, const QString& name) {
+    // Twice: a list lays out its items first, and only then shows the scroll bars they need.
+    QApplication::processEvents();
     QApplication::processEvents();
     SaveScreenshot(main, dir, name);
 }
@@ -55,11 +57,30 @@ void SaveStrengthScreenshots(CMainDlg& main, const QString& dir) {
         return;
     {
         StoreTransaction sample(main.Env().store);
-        WriteSample(
-            *upper, QTime(18, 0), 65,
-            {{1, Sets(QStringLiteral("Barbell Bench Press"), {{"10", 135}, {"8", 155}, {"6", 175}},
-                      "2", 6)},
-             {3, Sets(QStringLiteral("Wide Grip Pulldowns"), {{"12", 100}, {"10", 110}}, "1", 5)}});
+        WriteSample(*upper, QTime(18, 0), 65,
+                    // Twenty sets: the list fills and scrolls, and ends above the tab strip.
+                    {{1, Sets(QStringLiteral("Barbell Bench Press"),
+                              {{"12", 95},
+                               {"10", 135},
+                               {"8", 155},
+                               {"6", 175},
+                               {"6", 175},
+                               {"8", 155},
+                               {"10", 135},
+                               {"12", 95}},
+                              "2", 3)},
+                     {2, Sets(QStringLiteral("Military Press"),
+                              {{"10", 65}, {"8", 75}, {"8", 75}, {"6", 85}}, "2", 5)},
+                     {3, Sets(QStringLiteral("Wide Grip Pulldowns"),
+                              {{"12", 100},
+                               {"10", 110},
+                               {"10", 120},
+                               {"8", 130},
+                               {"8", 130},
+                               {"10", 120},
+                               {"12", 110},
+                               {"15", 90}},
+                              "1", 2)}});
         WriteSample(*lower, QTime(7, 15), 40,
                     {{1, Sets(QStringLiteral("Barbell Squats"), {{"10", 185}, {"8", 205}}, "3", 7)},
                      {3, Sets(QStringLiteral("Seated Calf Raises"), {{"15", 90}}, "1", 4)}});

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <functional>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +307,50 @@ TEST(ListEdit, UserListRefusesABadNameTypedAndAcceptedAtOk) {
     EXPECT_EQ(u.host().messages, QStringList{kBadUserNameMessage});
     EXPECT_TRUE(editor.Result().isEmpty());
     EXPECT_TRUE(ReadListItems(u.store(), "ZelUserList").isEmpty());
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(ListEdit, AfterAddTheEmptyFieldHasTheFocusForTheNextName) {
+    UiEnv u;
+    Editor e(u, "ZelAerobicList");
+    e.dlg.show();
+    QApplication::processEvents();
+    auto* add = e.dlg.findChild<QPushButton*>(QString::number(CListEditDlg::kCtlAdd));
+    ASSERT_NE(add, nullptr);
+    struct Case {
+        const char* how;
+        const char* name;
+        std::function<void()> add;
+    };
+    const Case cases[] = {
+        {"button", "Kayak",
+         [&] {
+             // A tap moves the focus to the button first.
+             add->setFocus(Qt::MouseFocusReason);
+             add->click();
+         }},
+        {"Enter", "Hiking",
+         [&] {
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(Edit(e.dlg), &enter);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Edit(e.dlg)->setFocus();
+        Type(e.dlg, QString::fromLatin1(c.name));
+        c.add();
+        EXPECT_TRUE(e.dlg.ShownItems().contains(QString::fromLatin1(c.name)));
+        EXPECT_TRUE(Edit(e.dlg)->text().isEmpty());
+        EXPECT_EQ(e.dlg.focusWidget(), Edit(e.dlg));
+        EXPECT_FALSE(e.dlg.Finished());
+    }
+    EXPECT_TRUE(u.host().messages.isEmpty());
 }
 
 }  // namespace

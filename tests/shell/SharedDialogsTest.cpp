@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include "platform/ResourceIds.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -141,6 +145,33 @@ TEST(ConfirmDlg, TickedBoxThenCancelWritesNothing) {
     u.env().modal.RunModal(d);
     EXPECT_FALSE(d.OkPressed());
     EXPECT_FALSE(Stored(u, "DontShow"));
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(ConfirmDlg, PlainFormTakesEnterAsOk) {
+    UiEnv u;
+    CConfirmDlg d(u.env(), nullptr);
+    d.SetMessage(QStringLiteral("Continue?"));
+    d.InitDialog();
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    auto* ok = Control<QPushButton>(d, ids::kIdOk);
+    auto* cancel = Control<QPushButton>(d, ids::kIdCancel);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(cancel->isDefault());
+    QWidget* target = d.focusWidget() ? d.focusWidget() : &d;
+    EXPECT_NE(target, cancel);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(d.Finished());
+    EXPECT_TRUE(d.OkPressed());
+    EXPECT_TRUE(d.Confirmed());
 }
 
 }  // namespace

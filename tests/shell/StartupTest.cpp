@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QSettings>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "aerobic/CAerobicPage.h"
 #include "platform/CCommandBar.h"
@@ -203,6 +204,38 @@ TEST(CommandLine, Options) {
     EXPECT_TRUE(text.contains("--data-dir"));
     EXPECT_EQ(ParseCommandLine({"zelmora", "--version"}, o, &text), CommandLineAction::ShowText);
     EXPECT_TRUE(text.startsWith("zelmora "));
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(MainWindow, TabsAndToolbarButtonsHaveTipsAndTheTitleNamesTheUser) {
+    UiEnv u;
+    Started s(u);
+    const QStringList tips = {"Today",    "Upper body", "Lower body", "Aerobic",
+                              "Food log", "Reports",    "Calendar"};
+    QTabBar* tabs = s.main.TabStrip();
+    ASSERT_EQ(tabs->count(), tips.size());
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        EXPECT_EQ(tabs->tabToolTip(tab), tips[tab]);
+        tabs->setCurrentIndex(tab);
+        for (QToolButton* b : s.main.CommandBar()->findChildren<QToolButton*>()) {
+            if (!b->isHidden() && !b->menu()) {
+                EXPECT_FALSE(b->toolTip().isEmpty()) << "tab " << tab;
+            }
+        }
+    }
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(s.main.CommandBar()->ButtonFor(ids::kCmdChest)->toolTip(), "Chest");
+
+    EXPECT_EQ(s.main.windowTitle(), "Zelmora - Default");
+    s.main.ChangeUser(QStringLiteral("Ann"));
+    EXPECT_EQ(s.main.windowTitle(), "Zelmora - Ann");
+    s.main.ChangeUser(QString());
+    EXPECT_EQ(s.main.windowTitle(), "Zelmora - Default");
 }
 
 }  // namespace

@@ -6,14 +6,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 
 #include "platform/CCommandBar.h"
 #include "platform/CContextListCtrl.h"
 #include "platform/CUpDownCtrl.h"
+#include "platform/NumberExchange.h"
 #include "platform/ResourceIds.h"
 #include "shell/CListEditDlg.h"
 #include "store/RegistryValues.h"
 #include "strength/StrengthUi.h"
+#include "support/PickUi.h"
 
 namespace zel {
 namespace {
@@ -121,14 +125,14 @@ TEST_F(SetGridTest, OpensOverTheWholeWindowWithItsRowsAndCommandBar) {
 TEST_F(SetGridTest, SavingRowOneStoresAllTwelveSetsAndShowsThePageAgain) {
     OpenChest();
     Type(1, {"Dumbbell Flyes", "12", 32.5, "2", 7});
-    grid().WeightUpDown(1)->Step(+1);  // 32.5 -> 33, a whole number
-    EXPECT_EQ(grid().WeightBox(1)->text(), "33");
+    grid().WeightUpDown(1)->Step(+1);  // by one from the value shown
+    EXPECT_EQ(grid().WeightBox(1)->text(), "33.5");
     grid().OnCommand(CSetGridDlg::kCmdSave);
 
     EXPECT_TRUE(grid().isHidden());
     EXPECT_FALSE(upper().isHidden());
     EXPECT_FALSE(main.TabStrip()->isHidden());
-    EXPECT_EQ(StoredChest(), Sets({{"Dumbbell Flyes", "12", 33, "2", 7}}));
+    EXPECT_EQ(StoredChest(), Sets({{"Dumbbell Flyes", "12", 33.5, "2", 7}}));
     const StoreRecord a = *Stored("Zel2AUpperBody");
     for (int id = 106; id <= 165; ++id)
         EXPECT_TRUE(a.FindProp(static_cast<std::uint16_t>(id))) << id;
@@ -138,7 +142,7 @@ TEST_F(SetGridTest, SavingRowOneStoresAllTwelveSetsAndShowsThePageAgain) {
     EXPECT_EQ(upper().SetList()->RowCount(), 1);  // all pages refreshed
 
     OpenChest();
-    EXPECT_EQ(AllShown(), Sets({{"Dumbbell Flyes", "12", 33, "2", 7}}));
+    EXPECT_EQ(AllShown(), Sets({{"Dumbbell Flyes", "12", 33.5, "2", 7}}));
     grid().Cancel();
     EXPECT_TRUE(u.host().messages.isEmpty());
 }
@@ -296,13 +300,7 @@ TEST_F(SetGridTest, PickingTheFirstExercisePullsItsLastSetsOrFillsIn) {
     ASSERT_EQ(r.WriteSetGroup(twoDaysAgo, 1, flyes), RecordOutcome::Done);
     u.registry().SetDword(QStringLiteral("PullLast"), 1);
 
-    auto pick = [&](const QString& name) {
-        QComboBox* box = grid().ExerciseBox(1);
-        const int index = box->findText(name);
-        ASSERT_GE(index, 0);
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    };
+    auto pick = [&](const QString& name) { test::ChooseFromList(grid().ExerciseBox(1), name); };
     struct Case {
         const char* label;
         std::uint32_t pullWt, fillIn;
@@ -384,6 +382,164 @@ TEST_F(SetGridTest, FailureMessages) {
     main.OpenSetGrid(kToday.addDays(-9), 1203);
     EXPECT_EQ(u.host().messages, QStringList{"Error accessing database"});
     EXPECT_EQ(grid().DatabaseName(), "Zel2BLowerBody");
+    grid().Cancel();
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+using test::Sets;
+
+class SetGridBoxes : public SetGridTest {
+protected:
+    // Two sets of flyes two days ago, to be pulled by a pick of the first exercise.
+    SetGroup FlyesHistory() {
+        const QDate twoDaysAgo = kToday.addDays(-2);
+        const SetGroup flyes =
+            Sets({{"Dumbbell Flyes", "12", 30, "1", 7}, {"Dumbbell Flyes", "8", 40, "2", 9}});
+        StrengthRecords r = Records(BodyRegion::Upper);
+        EXPECT_TRUE(r.EnsureDayRecords(twoDaysAgo, QDateTime(twoDaysAgo, QTime(8, 0))));
+        EXPECT_EQ(r.WriteSetGroup(twoDaysAgo, 1, flyes), RecordOutcome::Done);
+        u.registry().SetDword(QStringLiteral("PullLast"), 1);
+        u.registry().SetDword(QStringLiteral("PullWt"), 1);
+        u.registry().SetDword(QStringLiteral("FillIn"), 0);
+        return flyes;
+    }
+};
+
+TEST_F(SetGridBoxes, TypedNamesStayAsTypedAndTypingNeverPulls) {
+    FlyesHistory();
+    OpenChest();
+    const StrengthSet second{"x", "6", 60, "3", 3};
+    Type(2, second);
+    struct Case {
+        int row;
+        const char* typed;
+    };
+    // An item exactly, an item in other case, a prefix of an item: each stays as typed and
+    // row 1's leaves the other rows alone.
+    for (const Case& c : {Case{1, "Dumbbell Flyes"}, Case{1, "dumbbell flyes"}, Case{3, "Dumbbell"},
+                          Case{4, "incline dumbbell press"}}) {
+        SCOPED_TRACE(c.typed);
+        test::TypeAndLeave(grid().ExerciseBox(c.row), QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid().ExerciseBox(c.row)->currentText(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Shown(2), second);
+    }
+    grid().OnCommand(CSetGridDlg::kCmdSave);
+    const SetGroup stored = StoredChest();
+    EXPECT_EQ(stored[0].exercise, "dumbbell flyes");
+    EXPECT_EQ(stored[1], second);
+    EXPECT_EQ(stored[2].exercise, "Dumbbell");
+    EXPECT_EQ(stored[3].exercise, "incline dumbbell press");
+    EXPECT_TRUE(u.host().messages.isEmpty());
+}
+
+TEST_F(SetGridBoxes, RepickingComparesWithWhatRowOneShows) {
+    const SetGroup flyes = FlyesHistory();
+    OpenChest();
+    test::ChooseFromList(grid().ExerciseBox(1), QStringLiteral("Dumbbell Flyes"));
+    ASSERT_EQ(AllShown(), flyes);
+
+    // Typed over, then the same exercise picked again: a change, so its sets come back.
+    Type(1, {"Incline", "5", 20, "1", 1});
+    Type(2, {"y", "3", 90, "4", 1});
+    test::ChooseFromList(grid().ExerciseBox(1), QStringLiteral("Dumbbell Flyes"));
+    EXPECT_EQ(AllShown(), flyes);
+
+    // Picked while row 1 already shows it: no change, the typed rows stay.
+    const StrengthSet typed{"z", "4", 70, "2", 2};
+    Type(3, typed);
+    test::ChooseFromList(grid().ExerciseBox(1), QStringLiteral("Dumbbell Flyes"));
+    EXPECT_EQ(Shown(3), typed);
+    grid().Cancel();
+}
+
+TEST_F(SetGridBoxes, TheWheelTurnsOnlyTheFocusedBoxAndOtherwiseScrollsTheGrid) {
+    FlyesHistory();
+    OpenChest();
+    Type(2, {"x", "6", 60, "3", 3});
+    const SetGroup before = AllShown();
+    // Over row 1's name, a reps box and an intensity box without the focus.
+    for (QWidget* w : std::initializer_list<QWidget*>{grid().ExerciseBox(1)->lineEdit(),
+                                                      grid().RepsBox(2), grid().IntensityBox(3)}) {
+        grid().ScrollBar()->setValue(0);
+        test::WheelOver(w);
+        EXPECT_EQ(AllShown(), before);
+        EXPECT_GT(grid().ScrollBar()->value(), 0);
+    }
+    // The focused box turns, and the grid stays where it is.
+    grid().ScrollBar()->setValue(0);
+    grid().RepsBox(2)->setFocus();
+    test::WheelOver(grid().RepsBox(2));
+    EXPECT_NE(grid().RepsBox(2)->currentText(), before[1].reps);
+    EXPECT_EQ(grid().ScrollBar()->value(), 0);
+    grid().Cancel();
+}
+
+TEST_F(SetGridBoxes, AWeightOutsideZeroTo999IsRefusedLikeText) {
+    OpenChest();
+    for (const char* weight : {"-20", "123456789", "999.5", "1000", "-0.5"}) {
+        SCOPED_TRACE(weight);
+        Type(1, {"Dumbbell Flyes", "12", 30, "2", 7});
+        grid().WeightBox(4)->setText(QString::fromLatin1(weight));
+        grid().OnCommand(CSetGridDlg::kCmdSave);
+        ASSERT_EQ(u.host().messages, QStringList{kEnterNumberMessage});
+        u.host().messages.clear();
+        EXPECT_FALSE(grid().isHidden());
+        EXPECT_EQ(grid().focusWidget(), grid().WeightBox(4));
+        EXPECT_EQ(grid().WeightBox(4)->text(), QString::fromLatin1(weight));
+        EXPECT_FALSE(HasBodyPart(*Stored("Zel2AUpperBody"), 1));
+    }
+    for (const char* weight : {"0", "999", "62.5"}) {
+        SCOPED_TRACE(weight);
+        Type(1, {"Dumbbell Flyes", "12", 30, "2", 7});
+        grid().WeightBox(4)->setText(QString::fromLatin1(weight));
+        grid().OnCommand(CSetGridDlg::kCmdSave);
+        EXPECT_TRUE(u.host().messages.isEmpty());
+        EXPECT_EQ(StoredChest()[3].weight, QString::fromLatin1(weight).toDouble());
+        OpenChest();
+    }
+    grid().Cancel();
+}
+
+TEST_F(SetGridBoxes, OneFontInEveryRowWideListsAndAScrollBarDownToTheCommandBar) {
+    OpenChest();
+    const QFont font = grid().ExerciseBox(1)->font();
+    for (int r = 1; r <= 12; ++r) {
+        SCOPED_TRACE(r);
+        for (QWidget* box : std::initializer_list<QWidget*>{
+                 grid().ExerciseBox(r), grid().RepsBox(r), grid().WeightBox(r), grid().RestBox(r),
+                 grid().IntensityBox(r)})
+            EXPECT_EQ(box->font(), font) << box->metaObject()->className();
+    }
+    QComboBox* names = grid().ExerciseBox(1);
+    names->showPopup();
+    QApplication::processEvents();
+    const int longest =
+        QFontMetrics(names->view()->font()).horizontalAdvance("Incline Dumbbell Press");
+    EXPECT_GE(names->view()->width(), longest);
+    names->hidePopup();
+
+    const QRect bar = grid().ScrollBar()->geometry();
+    EXPECT_EQ(bar.top(), 0);
+    EXPECT_EQ(bar.bottom() + 1, grid().CommandBar()->geometry().top());
+    grid().Cancel();
+}
+
+TEST_F(SetGridBoxes, TheClearMenuOpensUpwardsFromTheCommandBar) {
+    OpenChest();
+    QRect shown;
+    QMenu* menu = grid().ClearMenu();
+    QTimer::singleShot(0, menu, [&] {
+        shown = menu->geometry();
+        menu->close();
+    });
+    grid().CommandBar()->MenuButton()->showMenu();
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(shown.bottom() + 1, grid().CommandBar()->mapToGlobal(QPoint(0, 0)).y());
     grid().Cancel();
 }
 

@@ -404,3 +404,67 @@ TEST_F(StrengthPageTest, MissingDayRecordsGiveTheirMessages) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST_F(StrengthPageTest, TwentySetsListEndsAboveTheTabStripWithItsLastRowShown) {
+    SetGroup chest, back;
+    for (int i = 0; i < 12; ++i)
+        chest[i] = {"Barbell Bench Press", "10", 135, "2", 6};
+    for (int i = 0; i < 8; ++i)
+        back[i] = {"Wide Grip Pulldowns", "12", 100, "1", 5};
+    StrengthRecords r = Records(BodyRegion::Upper);
+    ASSERT_EQ(r.WriteSetGroup(kToday, 1, chest), RecordOutcome::Done);
+    ASSERT_EQ(r.WriteSetGroup(kToday, 3, back), RecordOutcome::Done);
+    ShowTab(Tab::UpperBody);
+    upper().RefreshPage();
+    CContextListCtrl* list = upper().SetList();
+    ASSERT_EQ(list->RowCount(), 20);
+
+    const int tabTop = main.TabStrip()->geometry().top();
+    EXPECT_LE(list->mapTo(&main, QPoint(0, list->height())).y(), tabTop);
+    list->scrollToBottom();
+    QApplication::processEvents();
+    const QRect last = list->visualItemRect(list->topLevelItem(19));
+    const QRect view = list->viewport()->rect();
+    EXPECT_GE(last.top(), view.top());
+    EXPECT_LE(last.bottom(), view.bottom());
+    EXPECT_LE(list->viewport()->mapTo(&main, last.bottomLeft()).y(), tabTop);
+}
+
+TEST_F(StrengthPageTest, AUserChangeKeepsEachPagesOwnDay) {
+    const QDate upperDay = kToday.addDays(-3), lowerDay = kToday.addDays(-5);
+    upper().GiveDate(upperDay);
+    lower().GiveDate(lowerDay);
+    ASSERT_EQ(Records(BodyRegion::Upper)
+                  .WriteSetGroup(upperDay, 1, Sets({{"Barbell Bench Press", "10", 135, "2", 6}})),
+              RecordOutcome::Done);
+    upper().RefreshPage();
+    ASSERT_EQ(upper().SetList()->RowCount(), 1);
+
+    main.ChangeUser(QStringLiteral("Ann"));
+    EXPECT_EQ(upper().Day(), upperDay);
+    EXPECT_EQ(upper().DayPicker()->date(), upperDay);
+    EXPECT_EQ(lower().Day(), lowerDay);
+    EXPECT_EQ(lower().DayPicker()->date(), lowerDay);
+    // Ann's own records of those days: created empty, nothing of the default user's shown.
+    EXPECT_EQ(upper().SetList()->RowCount(), 0);
+    EXPECT_TRUE(Stored("Zel2AUpperBodyAnn", upperDay).has_value());
+    EXPECT_TRUE(Stored("Zel2ALowerBodyAnn", lowerDay).has_value());
+
+    main.ChangeUser(QString());
+    EXPECT_EQ(upper().Day(), upperDay);
+    EXPECT_EQ(upper().SetList()->RowCount(), 1);
+}
+
+TEST_F(StrengthPageTest, NowButtonsSayWhatTheyDo) {
+    for (CStrengthPage* page :
+         {static_cast<CStrengthPage*>(&upper()), static_cast<CStrengthPage*>(&lower())}) {
+        EXPECT_EQ(page->StartNowButton()->toolTip(), "Set the start time to now");
+        EXPECT_EQ(page->EndNowButton()->toolTip(), "Set the end time to now");
+    }
+}
+
+}  // namespace
+}  // namespace zel
