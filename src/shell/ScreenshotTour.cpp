@@ -16,6 +16,7 @@
 #include "store/NamedLists.h"
 #include "store/RegistryValues.h"
 #include "strength/StrengthScreenshots.h"
+#include "utilities/UtilitiesScreenshots.h"
 
 namespace zel {
 
@@ -99,6 +100,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
     SaveStrengthScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     SaveShellDialogs(main);
+    SaveUtilitiesScreenshots(main);
     main.OnExit();
 }
 

@@ -32,6 +32,13 @@ const PictureCase kPictures[] = {
     {"btn_list_down", {17, 20}}, {"btn_del_up", {24, 20}},    {"btn_del_down", {24, 20}},
     {"grid_topbar", {223, 11}},  {"grid_editlist", {16, 16}}, {"grid_cancel", {16, 16}},
     {"grid_save", {16, 16}},     {"combo_arrow", {5, 3}},
+    {"util_help_up", {60, 60}},    {"util_help_down", {60, 60}},
+    {"util_backup_up", {60, 60}},  {"util_backup_down", {60, 60}},
+    {"util_restore_up", {60, 60}}, {"util_restore_down", {60, 60}},
+    {"util_compact_up", {60, 60}}, {"util_compact_down", {60, 60}},
+    {"util_export_up", {60, 60}},  {"util_export_down", {60, 60}},
+    {"util_delete_up", {60, 60}},  {"util_delete_down", {60, 60}},
+    {"util_import_up", {60, 60}},  {"util_import_down", {60, 60}},
 };
 
 int OpaquePixels(const QImage& image) {
