@@ -57,8 +57,9 @@ QString UserNameDifferingInCase(RecordStore& store, const QString& name) {
 
 QString CaseDuplicateUserMessage(const QString& existing) {
     return QStringLiteral("There is already a user named ") + existing +
-           QStringLiteral(".  Names that differ only in capital letters would share one backup "
-                          "file, so please choose another name.");
+           QStringLiteral(
+               ".  Names that differ only in capital letters would share one backup "
+               "file, so please choose another name.");
 }
 
 bool EnsureUserList(RecordStore& store) {

@@ -45,6 +45,8 @@ bool WriteVolume(RecordStore& store, const std::array<QString, 6>& userDbs, cons
                  bool missingAsEmpty, const std::function<void()>& afterEach,
                  VolumeFailure& failure) {
     QString error;
+    // A documents folder named on the command line may not exist yet.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     std::unique_ptr<StoreVolume> volume = StoreVolume::Create(path, &error);
     if (!volume) {
         failure = {QStringLiteral("Error mounting database file"), error};
@@ -113,8 +115,9 @@ QString BackupPath(const QString& documentsDir, const QString& displayName, cons
 
 QString RestoreConfirmText(const QString& displayName) {
     return QStringLiteral("This operation will look for a file called '") + displayName +
-           QStringLiteral(".zel' in your My Documents folder, and if found, it will replace any "
-                          "existing Zelmora data with the data in that file.  OK to proceed?");
+           QStringLiteral(
+               ".zel' in your My Documents folder, and if found, it will replace any "
+               "existing Zelmora data with the data in that file.  OK to proceed?");
 }
 
 bool Backup(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
@@ -126,7 +129,8 @@ bool Backup(RecordStore& store, const CurrentUser& user, const QString& document
     host.StepIt();
     const QString path = BackupPath(documentsDir, user.DisplayName());
     VolumeFailure failure;
-    if (!WriteVolume(store, user.DbNames(), path, false, [&host] { host.StepIt(); }, failure)) {
+    if (!WriteVolume(
+            store, user.DbNames(), path, false, [&host] { host.StepIt(); }, failure)) {
         if (failure.status == QLatin1String("Data access error"))
             host.Message(failure.status);
         EndOnError(host, failure.status);

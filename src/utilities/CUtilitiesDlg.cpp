@@ -80,20 +80,34 @@ CUtilitiesDlg::CUtilitiesDlg(Environment& env, IMainWindow& main, QWidget* paren
     setFixedSize(DluToPixelsX(139), DluToPixelsY(142));
 
     for (const ButtonPlace& place : kButtons) {
-        auto* button = new CImageButton(QString::fromLatin1(place.up),
-                                        QString::fromLatin1(place.down), this);
+        auto* button =
+            new CImageButton(QString::fromLatin1(place.up), QString::fromLatin1(place.down), this);
         button->setObjectName(QString::number(place.id));
         button->setGeometry(DluToPixelsX(place.x), DluToPixelsY(place.y), kPictureSize,
                             kPictureSize);
         void (CUtilitiesDlg::*handler)() = nullptr;
         switch (place.id) {
-            case kCtlHelp: handler = &CUtilitiesDlg::OnHelp; break;
-            case kCtlBackup: handler = &CUtilitiesDlg::OnBackup; break;
-            case kCtlRestore: handler = &CUtilitiesDlg::OnRestore; break;
-            case kCtlCompact: handler = &CUtilitiesDlg::OnCompact; break;
-            case kCtlExport: handler = &CUtilitiesDlg::OnExport; break;
-            case kCtlDelete: handler = &CUtilitiesDlg::OnDelete; break;
-            default: handler = &CUtilitiesDlg::OnImport; break;
+            case kCtlHelp:
+                handler = &CUtilitiesDlg::OnHelp;
+                break;
+            case kCtlBackup:
+                handler = &CUtilitiesDlg::OnBackup;
+                break;
+            case kCtlRestore:
+                handler = &CUtilitiesDlg::OnRestore;
+                break;
+            case kCtlCompact:
+                handler = &CUtilitiesDlg::OnCompact;
+                break;
+            case kCtlExport:
+                handler = &CUtilitiesDlg::OnExport;
+                break;
+            case kCtlDelete:
+                handler = &CUtilitiesDlg::OnDelete;
+                break;
+            default:
+                handler = &CUtilitiesDlg::OnImport;
+                break;
         }
         connect(button, &QAbstractButton::clicked, this, handler);
     }

@@ -33,12 +33,24 @@ constexpr std::array<EmptinessTest, 4> kStrengthB = {{
 
 // Per exercise slot 1, 2, 3: completed, exercise, distance, notes, course, average heart rate.
 constexpr std::array<EmptinessTest, 18> kAerobic = {{
-    {105, EmptyKind::Flag},     {1144, EmptyKind::Flag},    {1145, EmptyKind::Flag},
-    {701, EmptyKind::Text},     {801, EmptyKind::Text},     {901, EmptyKind::Text},
-    {722, EmptyKind::Double},   {822, EmptyKind::Double},   {922, EmptyKind::Double},
-    {1132, EmptyKind::Notes},   {1142, EmptyKind::Notes},   {1143, EmptyKind::Notes},
-    {724, EmptyKind::Text},     {824, EmptyKind::Text},     {924, EmptyKind::Text},
-    {723, EmptyKind::UInt16},   {823, EmptyKind::UInt16},   {923, EmptyKind::UInt16},
+    {105, EmptyKind::Flag},
+    {1144, EmptyKind::Flag},
+    {1145, EmptyKind::Flag},
+    {701, EmptyKind::Text},
+    {801, EmptyKind::Text},
+    {901, EmptyKind::Text},
+    {722, EmptyKind::Double},
+    {822, EmptyKind::Double},
+    {922, EmptyKind::Double},
+    {1132, EmptyKind::Notes},
+    {1142, EmptyKind::Notes},
+    {1143, EmptyKind::Notes},
+    {724, EmptyKind::Text},
+    {824, EmptyKind::Text},
+    {924, EmptyKind::Text},
+    {723, EmptyKind::UInt16},
+    {823, EmptyKind::UInt16},
+    {923, EmptyKind::UInt16},
 }};
 
 constexpr std::array<EmptinessTest, 16> kFood = {{
@@ -245,17 +257,15 @@ int CompactStrength(RecordStore& store, const CurrentUser& user, BodyRegion regi
 }
 
 int CompactAerobic(RecordStore& store, const CurrentUser& user, UtilityHost& host) {
-    return CompactSingle(store, user.DbName(UserDb::Aerobic), kAerobic,
-                         QStringLiteral("Compacting Aerobic..."),
-                         QStringLiteral("Aerobic db not found"),
-                         QStringLiteral("Aerobic db empty"), host);
+    return CompactSingle(
+        store, user.DbName(UserDb::Aerobic), kAerobic, QStringLiteral("Compacting Aerobic..."),
+        QStringLiteral("Aerobic db not found"), QStringLiteral("Aerobic db empty"), host);
 }
 
 int CompactFood(RecordStore& store, const CurrentUser& user, UtilityHost& host) {
     return CompactSingle(store, user.DbName(UserDb::Food), kFood,
-                         QStringLiteral("Compacting Food..."),
-                         QStringLiteral("Food db not found."), QStringLiteral("Food db empty"),
-                         host);
+                         QStringLiteral("Compacting Food..."), QStringLiteral("Food db not found."),
+                         QStringLiteral("Food db empty"), host);
 }
 
 bool VacuumStore(RecordStore& store, QString* error) {

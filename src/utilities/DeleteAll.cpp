@@ -11,12 +11,11 @@ namespace zel {
 
 const QStringList& DeleteAllDatabases() {
     static const QStringList kNames = {
-        "Zel2AUpperBody", "Zel2BUpperBody",    "Zel2ALowerBody", "Zel2BLowerBody",
-        "Zel2Food",       "Zel2Aerobic",       "ZelAerobicList", "ZelCarbList",
-        "ZelProList",     "ZelVegList",        "ZelSuppList",    "ZelChestList",
-        "ZelShldrList",   "ZelBackList",       "ZelBicepsList",  "ZelTricepsList",
-        "ZelQuadsList",   "ZelHamstringsList", "ZelCalvesList",  "ZelAbsList",
-        "MiscUpperList",  "MiscLower1List",    "MiscLower2List",
+        "Zel2AUpperBody", "Zel2BUpperBody", "Zel2ALowerBody",    "Zel2BLowerBody", "Zel2Food",
+        "Zel2Aerobic",    "ZelAerobicList", "ZelCarbList",       "ZelProList",     "ZelVegList",
+        "ZelSuppList",    "ZelChestList",   "ZelShldrList",      "ZelBackList",    "ZelBicepsList",
+        "ZelTricepsList", "ZelQuadsList",   "ZelHamstringsList", "ZelCalvesList",  "ZelAbsList",
+        "MiscUpperList",  "MiscLower1List", "MiscLower2List",
     };
     return kNames;
 }
