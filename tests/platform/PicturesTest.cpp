@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,56 +21,36 @@ struct PictureCase {
 
 // Every picture the program asks for, at the size its control shows it.
 const PictureCase kPictures[] = {
-    {"logo", {128, 34}},
-    {"app_icon", {64, 64}},
-    {"app_icon", {16, 16}},
-    {"tab_today", {15, 15}},
-    {"tab_upper", {15, 15}},
-    {"tab_lower", {15, 15}},
-    {"tab_aerobic", {15, 15}},
-    {"tab_food", {15, 15}},
-    {"tab_reports", {15, 15}},
-    {"tab_calendar", {15, 15}},
-    {"tb_refresh", {16, 16}},
-    {"tb_chest", {16, 16}},
-    {"tb_shoulders", {16, 16}},
-    {"tb_back", {16, 16}},
-    {"tb_triceps", {16, 16}},
-    {"tb_biceps", {16, 16}},
-    {"tb_misc", {16, 16}},
-    {"tb_quads", {16, 16}},
-    {"tb_hamstrings", {16, 16}},
-    {"tb_calves", {16, 16}},
-    {"tb_abs", {16, 16}},
-    {"tb_misc1", {16, 16}},
-    {"tb_misc2", {16, 16}},
-    {"tb_addmeal", {16, 16}},
-    {"btn_now_up", {14, 18}},
-    {"btn_now_down", {14, 18}},
-    {"btn_list_up", {17, 20}},
-    {"btn_list_down", {17, 20}},
-    {"btn_del_up", {24, 20}},
-    {"btn_del_down", {24, 20}},
-    {"grid_topbar", {223, 11}},
-    {"grid_editlist", {16, 16}},
-    {"grid_cancel", {16, 16}},
-    {"grid_save", {16, 16}},
-    {"combo_arrow", {5, 3}},
-    {"util_help_up", {60, 60}},
-    {"util_help_down", {60, 60}},
-    {"util_backup_up", {60, 60}},
-    {"util_backup_down", {60, 60}},
-    {"util_restore_up", {60, 60}},
-    {"util_restore_down", {60, 60}},
-    {"util_compact_up", {60, 60}},
-    {"util_compact_down", {60, 60}},
-    {"util_export_up", {60, 60}},
-    {"util_export_down", {60, 60}},
-    {"util_delete_up", {60, 60}},
-    {"util_delete_down", {60, 60}},
-    {"util_import_up", {60, 60}},
-    {"util_import_down", {60, 60}},
+    {"logo", {128, 34}},         {"app_icon", {64, 64}},      {"app_icon", {16, 16}},
+    {"tab_today", {15, 15}},     {"tab_upper", {15, 15}},     {"tab_lower", {15, 15}},
+    {"tab_aerobic", {15, 15}},   {"tab_food", {15, 15}},      {"tab_reports", {15, 15}},
+    {"tab_calendar", {15, 15}},  {"tb_refresh", {16, 16}},    {"tb_chest", {16, 16}},
+    {"tb_shoulders", {16, 16}},  {"tb_back", {16, 16}},       {"tb_triceps", {16, 16}},
+    {"tb_biceps", {16, 16}},     {"tb_misc", {16, 16}},       {"tb_quads", {16, 16}},
+    {"tb_hamstrings", {16, 16}}, {"tb_calves", {16, 16}},     {"tb_abs", {16, 16}},
+    {"tb_misc1", {16, 16}},      {"tb_misc2", {16, 16}},      {"tb_addmeal", {16, 16}},
+    {"btn_now_up", {14, 18}},    {"btn_now_down", {14, 18}},  {"btn_list_up", {17, 20}},
+    {"btn_list_down", {17, 20}}, {"btn_del_up", {24, 20}},    {"btn_del_down", {24, 20}},
+    {"grid_topbar", {223, 11}},  {"grid_editlist", {16, 16}}, {"grid_cancel", {16, 16}},
+    {"grid_save", {16, 16}},     {"combo_arrow", {5, 3}},
 };
+
+// The utilities dialog's buttons, released and pressed.
+const PictureCase kUtilityPictures[] = {
+    {"util_help_up", {60, 60}},    {"util_help_down", {60, 60}},
+    {"util_backup_up", {60, 60}},  {"util_backup_down", {60, 60}},
+    {"util_restore_up", {60, 60}}, {"util_restore_down", {60, 60}},
+    {"util_compact_up", {60, 60}}, {"util_compact_down", {60, 60}},
+    {"util_export_up", {60, 60}},  {"util_export_down", {60, 60}},
+    {"util_delete_up", {60, 60}},  {"util_delete_down", {60, 60}},
+    {"util_import_up", {60, 60}},  {"util_import_down", {60, 60}},
+};
+
+std::vector<PictureCase> AllPictures() {
+    std::vector<PictureCase> all(std::begin(kPictures), std::end(kPictures));
+    all.insert(all.end(), std::begin(kUtilityPictures), std::end(kUtilityPictures));
+    return all;
+}
 
 int OpaquePixels(const QImage& image) {
     int count = 0;
@@ -82,7 +63,7 @@ int OpaquePixels(const QImage& image) {
 }
 
 TEST(PicturesTest, EveryPictureRendersAtItsSizeAndScales) {
-    for (const PictureCase& picture : kPictures) {
+    for (const PictureCase& picture : AllPictures()) {
         SCOPED_TRACE(picture.name);
         for (const qreal ratio : {1.0, 2.0, 3.0}) {
             const QPixmap pixmap = RenderPicture(picture.name, picture.size, ratio);
@@ -100,7 +81,8 @@ TEST(PicturesTest, TableCoversEveryCompiledPicture) {
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
         const QString name = QFileInfo(file).completeBaseName();
-        const bool listed = std::any_of(std::begin(kPictures), std::end(kPictures),
+        const std::vector<PictureCase> all = AllPictures();
+        const bool listed = std::any_of(all.begin(), all.end(),
                                         [&](const PictureCase& c) { return name == c.name; });
         EXPECT_TRUE(listed) << name.toStdString();
     }

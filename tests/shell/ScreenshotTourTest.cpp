@@ -33,7 +33,8 @@ TEST(ScreenshotTour, PicturesEveryShellDialogAndChangesNothingStored) {
     const QStringList files = QDir(shots.path()).entryList({"*.png"}, QDir::Files, QDir::Name);
     for (const char* dialog :
          {"CQuestionDlg", "CConfirmDlg_plain", "CConfirmDlg_requireYes", "CConfirmDlg_dontShow",
-          "CListEditDlg", "CSelectUserDlg", "CListEditDlg_users", "COptionsDlg"})
+          "CListEditDlg", "CSelectUserDlg", "CListEditDlg_users", "COptionsDlg", "CUtilitiesDlg",
+          "CConfirmDlg_utilitiesHelp", "CConfirmDlg_restore", "CConfirmDlg_deleteAll"})
         EXPECT_EQ(files.filter(QString("_%1.png").arg(dialog)).size(), 1)
             << dialog << " in " << files.join(' ').toStdString();
 
