@@ -63,7 +63,7 @@ struct Docs {
 };
 
 TEST(Backup, WritesSixDatabasesOfTypeZeroPropertyForPropertyIntoDisplayNameDotZel) {
-    for (const QString user : {QString(), QStringLiteral("Ann")}) {
+    for (const QString& user : {QString(), QStringLiteral("Ann")}) {
         SCOPED_TRACE(user.toStdString());
         TempStore t;
         Docs docs;
@@ -74,8 +74,9 @@ TEST(Backup, WritesSixDatabasesOfTypeZeroPropertyForPropertyIntoDisplayNameDotZe
             names[i] = UserDbName(static_cast<UserDb>(i), user);
         RecordingHost host;
         CurrentUser who;
-        if (!user.isEmpty())
+        if (!user.isEmpty()) {
             ASSERT_TRUE(test::MakeCurrent(who, user));
+        }
         ASSERT_TRUE(Backup(t.store(), who, docs.path(), host));
 
         const QString file = docs.file((user.isEmpty() ? "Default" : user) + ".zel");

@@ -53,8 +53,9 @@ TEST_P(Emptiness, DeletesADayOnlyWhenEveryTestCountsItEmpty) {
     const std::vector<QDate> expected =
         c.kept ? std::vector<QDate>{kSeed, kDay} : std::vector<QDate>{kSeed};
     EXPECT_EQ(DaysIn(t.store(), c.db), expected);
-    if (c.db == UserDb::UpperA)
+    if (c.db == UserDb::UpperA) {
         EXPECT_EQ(DaysIn(t.store(), UserDb::UpperB), expected);
+    }
 }
 
 const QString kPlaceholder = QStringLiteral("<Click to add Notes>");

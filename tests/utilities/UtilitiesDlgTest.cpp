@@ -106,9 +106,10 @@ TEST(UtilitiesDlg, BackupRepaintsTheStatusLineAndTheBarAtEachStep) {
     StartedMain s(u);
     // The pages make the six databases; any not made yet, the test makes.
     for (const QString& name : s.main.User().DbNames()) {
-        if (!StoreDatabase::Exists(u.store(), name))
+        if (!StoreDatabase::Exists(u.store(), name)) {
             ASSERT_TRUE(
                 StoreDatabase::Create(u.store(), name, kDatabaseType, PropKind::FileTime, 64));
+        }
     }
     CUtilitiesDlg d(u.env(), s.main, nullptr);
     d.InitDialog();
