@@ -80,6 +80,14 @@ bool IsSeed(const StoreRecord& record) {
     return DayKeyOf(record) == SeedDayKey();
 }
 
+// A read or a delete the store refused: the routine's transaction rolls back, nothing of it is
+// deleted, and the user is told.
+int StoreFailed(UtilityHost& host) {
+    host.Message(QStringLiteral("Data access error"));
+    host.SetStatus(QStringLiteral("Data access error"));
+    return -1;
+}
+
 // Opens a database for a walk: missing and empty are reported and end the routine.
 enum class Opened { Ok, Missing, Empty };
 Opened OpenForWalk(RecordStore& store, StoreDatabase& db, const QString& name) {
@@ -113,16 +121,16 @@ int CompactSingle(RecordStore& store, const QString& name, std::span<const Empti
     StoreRecord record;
     for (bool on = db.SeekFirst(); on && !db.AtEnd(); on = db.SeekNext()) {
         if (!db.ReadCurrent(record))
-            return -1;
+            return StoreFailed(host);
         if (DayKeyOf(record) && !IsSeed(record) && PassesAll(record, tests)) {
             if (!db.DeleteCurrent())
-                return -1;
+                return StoreFailed(host);
             ++deleted;
         }
         host.StepIt();
     }
     if (!transaction.Commit())
-        return -1;
+        return StoreFailed(host);
     host.SetStatus(QStringLiteral("Done."));
     return deleted;
 }
@@ -218,7 +226,7 @@ int CompactStrength(RecordStore& store, const CurrentUser& user, BodyRegion regi
     // Each day of A with the record of B that carries the same day key.
     for (bool on = a.SeekFirst(); on && !a.AtEnd(); on = a.SeekNext()) {
         if (!a.ReadCurrent(recordA))
-            return -1;
+            return StoreFailed(host);
         const std::optional<FileTime> key = DayKeyOf(recordA);
         if (key)
             daysOfA.insert(*key);
@@ -226,10 +234,10 @@ int CompactStrength(RecordStore& store, const CurrentUser& user, BodyRegion regi
             const bool hasB = b.SeekEqual(StoreProperty::MakeFileTime(kDayKeyIdent, *key));
             recordB.Clear();
             if (hasB && !b.ReadCurrent(recordB))
-                return -1;
+                return StoreFailed(host);
             if (IsEmptyStrengthDay(recordA, recordB)) {
                 if (!a.DeleteCurrent() || (hasB && !b.DeleteCurrent()))
-                    return -1;
+                    return StoreFailed(host);
                 ++deleted;
             }
         }
@@ -239,18 +247,18 @@ int CompactStrength(RecordStore& store, const CurrentUser& user, BodyRegion regi
     const StoreRecord none;
     for (bool on = b.SeekFirst(); on && !b.AtEnd(); on = b.SeekNext()) {
         if (!b.ReadCurrent(recordB))
-            return -1;
+            return StoreFailed(host);
         const std::optional<FileTime> key = DayKeyOf(recordB);
         if (!key || *key == SeedDayKey() || daysOfA.contains(*key))
             continue;
         if (IsEmptyStrengthDay(none, recordB)) {
             if (!b.DeleteCurrent())
-                return -1;
+                return StoreFailed(host);
             ++deleted;
         }
     }
     if (!transaction.Commit())
-        return -1;
+        return StoreFailed(host);
     host.SetStatus(QStringLiteral("Done."));
     host.ReloadPages();
     return deleted;

@@ -187,6 +187,27 @@ TEST(Compact, AStrengthDatabaseMissingSkipsThatBodyPartOnly) {
     EXPECT_EQ(DaysIn(t.store(), UserDb::UpperA), (std::vector<QDate>{kSeed, kDay}));
 }
 
+TEST(Compact, ADamagedRecordRollsItsRoutineBackAndTheOthersStillRun) {
+    TempStore t;
+    CreateUserDbs(t.store());
+    const QDate d1(2024, 1, 1), d2(2024, 1, 2);
+    AddRecord(t.store(), UserDbName(UserDb::Food), Day(d1));
+    AddRecord(t.store(), UserDbName(UserDb::Food), Day(d2));
+    AddRecord(t.store(), UserDbName(UserDb::Aerobic), Day(d1));
+    test::Exec(t.store(),
+               "UPDATE records SET props = x'ff00' WHERE id = (SELECT max(r.id) FROM records r "
+               "JOIN databases d ON d.id = r.db WHERE d.name = 'Zel2Food')");
+    RecordingHost host;
+    Compact(t.store(), CurrentUser(), host);
+    EXPECT_EQ(DaysIn(t.store(), UserDb::Aerobic), (std::vector<QDate>{kSeed}));
+    // d1 came before the damaged d2 and was deleted in the walk; the rollback brings it back.
+    StoreDatabase food(t.store());
+    ASSERT_TRUE(food.Open(UserDbName(UserDb::Food)));
+    EXPECT_EQ(food.RecordCount(), 3);
+    EXPECT_EQ(host.messages, (QStringList{"Data access error", "Compact complete!"}));
+    EXPECT_TRUE(host.statuses.contains("Data access error"));
+}
+
 TEST(Compact, GivesTheSpaceBackToTheFileSystem) {
     TempStore t;
     CreateUserDbs(t.store());
