@@ -18,6 +18,7 @@
 #include "store/NamedLists.h"
 #include "store/RecordStore.h"
 #include "store/Users.h"
+#include "utilities/BackupRestore.h"
 
 namespace zel {
 
@@ -132,6 +133,13 @@ void CListEditDlg::OnAdd() {
                                     : kBadUserNameMessage);
         return;
     }
+    if (IsUserList()) {
+        const QString existing = UserNameDifferingInCase(Env().store, text);
+        if (!existing.isEmpty()) {
+            Env().modal.ShowMessage(CaseDuplicateUserMessage(existing));
+            return;
+        }
+    }
     switch (AddListItem(Env().store, listName_, text)) {
         case ListEdit::Duplicate:
             Env().modal.ShowMessage(QStringLiteral("This entry already exists"));
@@ -176,9 +184,20 @@ void CListEditDlg::DeleteUser(const QString& name) {
         Env().modal.ShowMessage(QStringLiteral("Operation Cancelled"));
         return;
     }
-    if (!DeleteUserData(Env().store, name).entryFound) {
-        Env().modal.ShowMessage(QStringLiteral("Error deleting entry"));
-        return;
+    // Saved first: one click on the wrong row and a typed "yes" would lose the user for good.
+    QString backupPath;
+    QString error;
+    switch (DeleteUserWithBackup(Env().store, name, Env().folders.documents, &backupPath, &error)) {
+        case UserDeletion::BackupFailed:
+            Env().modal.ShowMessage(
+                QStringLiteral("The user was not deleted: their data could not be saved first.  ") +
+                error);
+            return;
+        case UserDeletion::NotFound:
+            Env().modal.ShowMessage(QStringLiteral("Error deleting entry"));
+            return;
+        case UserDeletion::Deleted:
+            break;
     }
     FillListBox();
     // A user added and deleted again in one sitting is no longer offered as the current user.

@@ -30,6 +30,7 @@
 #include "strength/CLowerBodyPage.h"
 #include "strength/CSetGridDlg.h"
 #include "strength/CUpperBodyPage.h"
+#include "utilities/CUtilitiesDlg.h"
 
 namespace zel {
 
@@ -410,7 +411,13 @@ void CMainDlg::ShowPhoto() {
     Env().modal.RunModal(photo);
 }
 
-void CMainDlg::ShowUtilities() {}
+void CMainDlg::ShowUtilities() {
+    CUtilitiesDlg utilities(Env(), *this, this);
+    Env().modal.RunModal(utilities);
+    // A completed delete all ends the program; the next start builds blank databases.
+    if (utilities.EndsProgram())
+        done(kIdOk);
+}
 
 void CMainDlg::ShowOptions() {
     COptionsDlg options(Env(), this);

@@ -23,6 +23,7 @@
 #include "store/NamedLists.h"
 #include "store/RegistryValues.h"
 #include "strength/StrengthScreenshots.h"
+#include "utilities/UtilitiesScreenshots.h"
 
 namespace zel {
 
@@ -123,6 +124,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
     SaveReportScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     SaveShellDialogs(main);
+    SaveUtilitiesScreenshots(main);
     main.OnExit();
 }
 

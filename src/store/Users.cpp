@@ -47,6 +47,21 @@ bool IsAcceptableUserName(const QString& name) {
     return !IsReservedDeviceName(name);
 }
 
+QString UserNameDifferingInCase(RecordStore& store, const QString& name) {
+    for (const QString& entry : ReadListItems(store, kUserList, 0x7fffffff)) {
+        if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return QString();
+}
+
+QString CaseDuplicateUserMessage(const QString& existing) {
+    return QStringLiteral("There is already a user named ") + existing +
+           QStringLiteral(
+               ".  Names that differ only in capital letters would share one backup "
+               "file, so please choose another name.");
+}
+
 bool EnsureUserList(RecordStore& store) {
     const QStringList fixed = {kAddNewUserEntry, kDefaultUserEntry};
     if (!CreateListIfMissing(store, kUserList, fixed))

@@ -21,6 +21,12 @@ extern const QString kBadUserNameMessage;
 // without an extension.
 bool IsAcceptableUserName(const QString& name);
 
+// An entry of ZelUserList that equals name but for case ("ann" for "Ann"), or the empty text.
+// Such names would share one backup file where file names ignore case (Windows, macOS).
+QString UserNameDifferingInCase(RecordStore& store, const QString& name);
+// The refusal of such a name.
+QString CaseDuplicateUserMessage(const QString& existing);
+
 // Creates ZelUserList with "<add new user>" and "Default" when missing, and adds both to a list
 // that holds no record. True when the list exists afterwards.
 bool EnsureUserList(RecordStore& store);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,23 @@ const PictureCase kPictures[] = {
     {"grid_save", {16, 16}},     {"combo_arrow", {5, 3}},     {"about_logo", {32, 35}},
 };
 
+// The utilities dialog's buttons, released and pressed.
+const PictureCase kUtilityPictures[] = {
+    {"util_help_up", {60, 60}},    {"util_help_down", {60, 60}},
+    {"util_backup_up", {60, 60}},  {"util_backup_down", {60, 60}},
+    {"util_restore_up", {60, 60}}, {"util_restore_down", {60, 60}},
+    {"util_compact_up", {60, 60}}, {"util_compact_down", {60, 60}},
+    {"util_export_up", {60, 60}},  {"util_export_down", {60, 60}},
+    {"util_delete_up", {60, 60}},  {"util_delete_down", {60, 60}},
+    {"util_import_up", {60, 60}},  {"util_import_down", {60, 60}},
+};
+
+std::vector<PictureCase> AllPictures() {
+    std::vector<PictureCase> all(std::begin(kPictures), std::end(kPictures));
+    all.insert(all.end(), std::begin(kUtilityPictures), std::end(kUtilityPictures));
+    return all;
+}
+
 int OpaquePixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -45,7 +63,7 @@ int OpaquePixels(const QImage& image) {
 }
 
 TEST(PicturesTest, EveryPictureRendersAtItsSizeAndScales) {
-    for (const PictureCase& picture : kPictures) {
+    for (const PictureCase& picture : AllPictures()) {
         SCOPED_TRACE(picture.name);
         for (const qreal ratio : {1.0, 2.0, 3.0}) {
             const QPixmap pixmap = RenderPicture(picture.name, picture.size, ratio);
@@ -63,7 +81,8 @@ TEST(PicturesTest, TableCoversEveryCompiledPicture) {
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
         const QString name = QFileInfo(file).completeBaseName();
-        const bool listed = std::any_of(std::begin(kPictures), std::end(kPictures),
+        const std::vector<PictureCase> all = AllPictures();
+        const bool listed = std::any_of(all.begin(), all.end(),
                                         [&](const PictureCase& c) { return name == c.name; });
         EXPECT_TRUE(listed) << name.toStdString();
     }

@@ -48,8 +48,7 @@ TEST(MainCommands, CommandsWithoutTheirDialogsYetDoNothingHarmful) {
     UiEnv u;
     StartedMain s(u);
     const QStringList ran = u.host().dialogs;
-    for (int command :
-         {ids::kCmdUtilities, ids::kCmdEmpty1, ids::kCmdEmpty2, ids::kCmdRefreshToday, 12345})
+    for (int command : {ids::kCmdEmpty1, ids::kCmdEmpty2, ids::kCmdRefreshToday, 12345})
         s.main.OnCommand(command);
     EXPECT_EQ(u.host().dialogs, ran);
     EXPECT_TRUE(u.host().messages.isEmpty());

@@ -35,7 +35,8 @@ TEST(ScreenshotTour, PicturesEveryShellDialogAndChangesNothingStored) {
     for (const char* dialog :
          {"CQuestionDlg", "CConfirmDlg_plain", "CConfirmDlg_requireYes", "CConfirmDlg_dontShow",
           "CListEditDlg", "CSelectUserDlg", "CListEditDlg_users", "COptionsDlg", "CAddMealDlg",
-          "CGoalsDlg", "CPhotoDlg", "CAboutDlg"})
+          "CGoalsDlg", "CPhotoDlg", "CAboutDlg", "CUtilitiesDlg", "CConfirmDlg_utilitiesHelp",
+          "CConfirmDlg_restore", "CConfirmDlg_deleteAll"})
         EXPECT_EQ(files.filter(QString("_%1.png").arg(dialog)).size(), 1)
             << dialog << " in " << files.join(' ').toStdString();
 

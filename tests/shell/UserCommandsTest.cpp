@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -239,6 +240,8 @@ TEST(ManageUsers, DeletingAnnRemovesExactlyHerSixDatabases) {
     EXPECT_EQ(StoreDatabase::Names(u.store()), expected);
     EXPECT_FALSE(ListHasItem(u.store(), kUserList, "Ann"));
     EXPECT_EQ(s.user(), "Bob");
+    // Her data was saved first.
+    EXPECT_TRUE(QFileInfo(u.documentsDir() + "/Ann.before-delete.zel").isFile());
 }
 
 TEST(ManageUsers, DeleteUnlessExactlyYesIsCancelled) {

@@ -1,0 +1,167 @@
+// Backup and restore of 20 years of one user's data, beside SQLite's own online backup of the
+// same store file (the plainest whole-file copy), and a compact of 20 years with every second
+// day empty, which reports the store file's size before and after as counters. Run with
+//   utilities_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// ZEL_BENCH_DIR picks the folder of the generated files (default: the temporary folder).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "UserDataGenerator.h"
+#include "store/CurrentUser.h"
+#include "store/DayKey.h"
+#include "store/StoreDatabase.h"
+#include "utilities/BackupRestore.h"
+#include "utilities/Compact.h"
+#include "utilities/UtilityHost.h"
+
+namespace zel::bench {
+namespace {
+
+const QDate kFirst(2005, 1, 1), kLast(2024, 12, 31);
+
+QString BenchDir() {
+    const QByteArray dir = qgetenv("ZEL_BENCH_DIR");
+    return dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
+}
+
+// A generated store and a documents folder beside it, made once.
+struct Fixture {
+    QTemporaryDir dir{BenchDir() + QStringLiteral("/zelutil-XXXXXX")};
+    QString storePath = dir.filePath(QStringLiteral("store.db"));
+    QString docs = dir.filePath(QStringLiteral("documents"));
+    std::unique_ptr<RecordStore> store;
+    Fixture() {
+        QString error;
+        QDir().mkpath(docs);
+        if (GenerateUserStore(storePath, kFirst, kLast, &error))
+            store = RecordStore::Open(storePath, RecordStore::Mode::ReadWrite, &error);
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_Utilities_Backup(benchmark::State& state) {
+    Fixture& f = Shared();
+    if (!f.store)
+        state.SkipWithError("no store");
+    for (auto _ : state) {
+        RecordingHost host;
+        if (!Backup(*f.store, CurrentUser(), f.docs, host))
+            state.SkipWithError("backup failed");
+    }
+    state.counters["file_bytes"] =
+        static_cast<double>(QFileInfo(BackupPath(f.docs, kDefaultUserName)).size());
+}
+BENCHMARK(BM_Utilities_Backup)->Unit(benchmark::kMillisecond);
+
+// Restore reads and checks the whole file, writes the safety backup of the current data, and
+// replaces the six databases in one transaction.
+void BM_Utilities_Restore(benchmark::State& state) {
+    Fixture& f = Shared();
+    RecordingHost first;
+    if (!f.store || !Backup(*f.store, CurrentUser(), f.docs, first))
+        state.SkipWithError("no backup");
+    for (auto _ : state) {
+        RecordingHost host;
+        host.AnswerOk();
+        if (!Restore(*f.store, CurrentUser(), f.docs, host))
+            state.SkipWithError("restore failed");
+    }
+}
+BENCHMARK(BM_Utilities_Restore)->Unit(benchmark::kMillisecond);
+
+// The baseline: sqlite3's online backup of the whole store file into a new file, and back.
+bool OnlineBackup(const QString& from, const QString& to) {
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(from).constData(), &src, SQLITE_OPEN_READONLY,
+                              nullptr) == SQLITE_OK &&
+              sqlite3_open(QFile::encodeName(to).constData(), &dst) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    }
+    sqlite3_close(src);
+    sqlite3_close(dst);
+    return ok;
+}
+
+void BM_Sqlite_OnlineBackup(benchmark::State& state) {
+    Fixture& f = Shared();
+    const QString copy = f.dir.filePath(QStringLiteral("online-copy.db"));
+    for (auto _ : state) {
+        QFile::remove(copy);
+        if (!OnlineBackup(f.storePath, copy))
+            state.SkipWithError("online backup failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(QFileInfo(copy).size());
+}
+BENCHMARK(BM_Sqlite_OnlineBackup)->Unit(benchmark::kMillisecond);
+
+void BM_Sqlite_OnlineRestore(benchmark::State& state) {
+    Fixture& f = Shared();
+    const QString copy = f.dir.filePath(QStringLiteral("online-copy.db"));
+    const QString target = f.dir.filePath(QStringLiteral("online-target.db"));
+    if (!OnlineBackup(f.storePath, copy))
+        state.SkipWithError("online backup failed");
+    for (auto _ : state) {
+        if (!OnlineBackup(copy, target))
+            state.SkipWithError("online restore failed");
+    }
+}
+BENCHMARK(BM_Sqlite_OnlineRestore)->Unit(benchmark::kMillisecond);
+
+// 20 years, every second day of every database holding its day key only.
+void BM_Utilities_CompactHalfEmpty(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir(BenchDir() + QStringLiteral("/zelcompact-XXXXXX"));
+        const QString path = dir.filePath(QStringLiteral("store.db"));
+        QString error;
+        std::unique_ptr<RecordStore> store;
+        if (GenerateUserStore(path, kFirst, kLast, &error))
+            store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
+        if (!store) {
+            state.SkipWithError("no store");
+            break;
+        }
+        {
+            StoreTransaction tx(*store);
+            for (const QString& name : UserDatabases()) {
+                StoreDatabase db(*store);
+                db.Open(name);
+                for (QDate d = kFirst; d <= kLast; d = d.addDays(2)) {
+                    StoreRecord key;
+                    key.AddProp(DayKeyProp(d));
+                    if (db.SeekEqual(DayKeyProp(d)))
+                        db.ReplaceCurrent(key);
+                }
+            }
+            tx.Commit();
+        }
+        VacuumStore(*store, &error);
+        state.counters["bytes_before"] = static_cast<double>(QFileInfo(path).size());
+        state.ResumeTiming();
+        RecordingHost host;
+        Compact(*store, CurrentUser(), host);
+        state.PauseTiming();
+        state.counters["bytes_after"] = static_cast<double>(QFileInfo(path).size());
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Utilities_CompactHalfEmpty)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace zel::bench
+
+BENCHMARK_MAIN();

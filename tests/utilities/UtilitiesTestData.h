@@ -1,0 +1,91 @@
+// Fixture records for the utilities' tests: a user's six day databases written with plain
+// store records, read back whole, and the bytes of a file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "store/CurrentUser.h"
+#include "store/DayKey.h"
+#include "store/RecordStore.h"
+#include "store/RegistryValues.h"
+#include "store/StoreDatabase.h"
+
+namespace zel::test {
+
+inline QString UserDbName(UserDb db, const QString& user = QString()) {
+    return CurrentUser::DbNameFor(db, user);
+}
+
+// Makes the named user current, with settings of its own that are thrown away.
+inline bool MakeCurrent(CurrentUser& user, const QString& name) {
+    QTemporaryDir dir;
+    QString error;
+    auto registry = RegistryValues::OpenIniFile(dir.filePath("settings.ini"), &error);
+    return registry && user.SetCurrentUser(name, *registry);
+}
+
+// The six databases as the pages create them: sorted on the day key, with the seed record.
+inline void CreateUserDbs(RecordStore& store, const QString& user = QString()) {
+    for (int i = 0; i < 6; ++i) {
+        const QString name = UserDbName(static_cast<UserDb>(i), user);
+        ASSERT_TRUE(
+            StoreDatabase::Create(store, name, kDatabaseType, PropKind::FileTime, kDayKeyIdent));
+        StoreDatabase db(store);
+        ASSERT_TRUE(db.Open(name));
+        ASSERT_TRUE(db.AddRecord(SeedRecord()));
+    }
+}
+
+inline StoreRecord Day(const QDate& date, std::vector<StoreProperty> props = {}) {
+    StoreRecord record;
+    record.AddProp(DayKeyProp(date));
+    for (const StoreProperty& p : props)
+        record.AddProp(p);
+    return record;
+}
+
+inline void AddRecord(RecordStore& store, const QString& dbName, const StoreRecord& record) {
+    StoreDatabase db(store);
+    ASSERT_TRUE(db.Open(dbName)) << dbName.toStdString();
+    ASSERT_TRUE(db.AddRecord(record)) << db.LastError().toStdString();
+}
+
+// Every record in the database's order; empty when the database is missing.
+inline std::vector<StoreRecord> ReadAll(RecordStore& store, const QString& dbName) {
+    std::vector<StoreRecord> records;
+    StoreDatabase db(store);
+    if (!db.Open(dbName))
+        return records;
+    db.SetAutoAdvance(true);
+    StoreRecord record;
+    while (!db.AtEnd() && db.ReadCurrent(record))
+        records.push_back(record);
+    return records;
+}
+
+// All six databases of a user.
+inline std::vector<std::vector<StoreRecord>> Snapshot(RecordStore& store,
+                                                      const QString& user = QString()) {
+    std::vector<std::vector<StoreRecord>> all;
+    for (int i = 0; i < 6; ++i)
+        all.push_back(ReadAll(store, UserDbName(static_cast<UserDb>(i), user)));
+    return all;
+}
+
+inline QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline void Exec(RecordStore& store, const char* sql) {
+    ASSERT_EQ(sqlite3_exec(store.Handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(store.Handle());
+}
+
+}  // namespace zel::test
