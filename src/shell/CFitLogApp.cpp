@@ -95,11 +95,11 @@ int CFitLogApp::Run(const AppOptions& options) {
     if (!lock.tryLock(0)) {
         // Only a lock held by another process means another Zelmora.
         if (lock.error() != QLockFile::LockFailedError)
-            return CannotStart(QStringLiteral("The lock file %1 cannot be made%2.")
-                                   .arg(Native(QDir(folders.data).filePath(
-                                            QStringLiteral("zelmora.lock"))),
-                                        DiskFullNote(folders.data)),
-                               unattended, kExitCannotStart);
+            return CannotStart(
+                QStringLiteral("The lock file %1 cannot be made%2.")
+                    .arg(Native(QDir(folders.data).filePath(QStringLiteral("zelmora.lock"))),
+                         DiskFullNote(folders.data)),
+                unattended, kExitCannotStart);
         return CannotStart(QStringLiteral("Zelmora is already running with the data folder %1.")
                                .arg(Native(folders.data)),
                            unattended, kExitAlreadyRunning);

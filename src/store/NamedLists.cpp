@@ -128,8 +128,7 @@ bool EnsureNamedList(RecordStore& store, const QString& listName) {
     return CreateListIfMissing(store, listName, DefaultItems(listName));
 }
 
-QStringList ReadListItems(RecordStore& store, const QString& listName, int limit,
-                          QString* damage) {
+QStringList ReadListItems(RecordStore& store, const QString& listName, int limit, QString* damage) {
     QStringList items;
     QString problem;
     StoreDatabase db(store);

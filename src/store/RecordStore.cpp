@@ -48,7 +48,8 @@ bool SyncPath(const QString& path, bool folder) {
     Q_UNUSED(folder);
     return true;
 #else
-    const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -204,12 +205,13 @@ QString CheckContents(sqlite3* db, const QString& path) {
 bool RewriteTextKeys(sqlite3* db) {
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* update = nullptr;
-    bool ok = sqlite3_prepare_v2(db,
-                                 "SELECT r.id, r.props, d.sort_ident FROM records r JOIN databases d"
-                                 " ON r.db = d.id WHERE d.sort_kind = ?1",
-                                 -1, &select, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db, "UPDATE records SET sort_value = ?2 WHERE id = ?1", -1,
-                                 &update, nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_prepare_v2(db,
+                           "SELECT r.id, r.props, d.sort_ident FROM records r JOIN databases d"
+                           " ON r.db = d.id WHERE d.sort_kind = ?1",
+                           -1, &select, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "UPDATE records SET sort_value = ?2 WHERE id = ?1", -1, &update,
+                           nullptr) == SQLITE_OK;
     if (ok)
         sqlite3_bind_int(select, 1, static_cast<int>(PropKind::Text));
     StoreRecord record;
@@ -421,8 +423,8 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
             if (sqlite3_open_v2(file.constData(), &db,
                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                 nullptr) != SQLITE_OK) {
-                *error = QStringLiteral("%1: cannot be created (%2)")
-                             .arg(Native(path), SqliteError(db));
+                *error =
+                    QStringLiteral("%1: cannot be created (%2)").arg(Native(path), SqliteError(db));
                 CloseDb(db);
                 return nullptr;
             }

@@ -29,6 +29,7 @@ public:
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
+    // The file's path; for a volume being built, the file it is to replace.
     const QString& Path() const { return path_; }
     bool IsReadOnly() const { return mode_ == Mode::ReadOnlyUntrusted; }
     // Full integrity_check; true when SQLite reports "ok".

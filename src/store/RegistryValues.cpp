@@ -229,10 +229,11 @@ bool RegistryValues::Store(const QString& path, const QVariant& value) {
     lastError_ = QStringLiteral("The settings in %1 cannot be written.").arg(settings_->fileName());
     // QSettings keeps its first error for good: the next write is judged on its own.
     const QSettings::Format format = settings_->format();
-    settings_ = format == QSettings::NativeFormat
-                    ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                  QStringLiteral("Tessik"), QStringLiteral("Zelmora"))
-                    : std::make_unique<QSettings>(settings_->fileName(), format);
+    settings_ =
+        format == QSettings::NativeFormat
+            ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                          QStringLiteral("Tessik"), QStringLiteral("Zelmora"))
+            : std::make_unique<QSettings>(settings_->fileName(), format);
     return false;
 }
 
@@ -272,9 +273,9 @@ bool RegistryValues::WriteIni(const QString& path, const QVariant& value) {
     settings_ = std::make_unique<QSettings>(iniPath_, QSettings::IniFormat);
     if (!ok) {
         const QString reason = file.errorString();
-        lastError_ = QStringLiteral("The settings file %1 cannot be written (%2).")
-                         .arg(native, reason.isEmpty() ? QStringLiteral("the disk may be full")
-                                                       : reason);
+        lastError_ =
+            QStringLiteral("The settings file %1 cannot be written (%2).")
+                .arg(native, reason.isEmpty() ? QStringLiteral("the disk may be full") : reason);
     }
     return ok;
 }

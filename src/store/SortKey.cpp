@@ -35,7 +35,8 @@ void PutText(std::string& out, const QString& text) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(u) && i + 1 < n &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
             PutCodePoint(out, QChar::surrogateToUcs4(u, text[i + 1].unicode()));
             ++i;
         } else {

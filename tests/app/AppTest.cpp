@@ -154,4 +154,3 @@ TEST(App, AFullDiskIsNamedAsSuch) {
 }
 
 }  // namespace
-

@@ -101,12 +101,13 @@ TEST(SelectUser, AnEmptiedUserListGetsItsFixedEntriesBack) {
 TEST(SelectUser, ADamagedUserListRecordIsReportedAndSkipped) {
     UiEnv u;
     ASSERT_TRUE(CreateListIfMissing(u.store(), kUserList, {"Ann", "Bob", "Default", "Zed"}));
-    ASSERT_EQ(sqlite3_exec(u.store().Handle(),
-                           "UPDATE records SET props = x'ff01' WHERE id = (SELECT r.id FROM records r"
-                           " JOIN databases d ON r.db = d.id WHERE d.name = 'ZelUserList'"
-                           " ORDER BY r.sort_value LIMIT 1 OFFSET 2)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(u.store().Handle(),
+                     "UPDATE records SET props = x'ff01' WHERE id = (SELECT r.id FROM records r"
+                     " JOIN databases d ON r.db = d.id WHERE d.name = 'ZelUserList'"
+                     " ORDER BY r.sort_value LIMIT 1 OFFSET 2)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     CSelectUserDlg d(u.env(), nullptr, nullptr);
     d.InitDialog();
     QStringList shown = d.ShownItems();

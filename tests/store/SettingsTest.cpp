@@ -171,9 +171,13 @@ TEST(RegistryValues, AFullDiskFailsTheWriteAndKeepsTheFileWhole) {
 // The file we write reads back in QSettings' own reading, odd texts included.
 TEST(RegistryValues, OurFileReadsBackThroughQSettings) {
     TempSettings t;
-    const QStringList texts = {QStringLiteral("@home"), QStringLiteral(" padded "),
-                               QStringLiteral("a,b"), QStringLiteral("tab\there\nnew line"),
-                               QStringLiteral("x\x01" "f"), QStringLiteral("quote \" back \\ é ☺"),
+    const QStringList texts = {QStringLiteral("@home"),
+                               QStringLiteral(" padded "),
+                               QStringLiteral("a,b"),
+                               QStringLiteral("tab\there\nnew line"),
+                               QStringLiteral("x\x01"
+                                              "f"),
+                               QStringLiteral("quote \" back \\ é ☺"),
                                QString()};
     for (int i = 0; i < texts.size(); ++i)
         ASSERT_TRUE(t.registry->SetString(QStringLiteral("T%1").arg(i), texts[i]));

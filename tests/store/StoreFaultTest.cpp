@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "store/DayKey.h"
 #include "store/CurrentUser.h"
+#include "store/DayKey.h"
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"
 #include "store/StoreVolume.h"
@@ -105,8 +105,10 @@ TEST(StoreFaultLoop, DeletingAUser) {
         ASSERT_TRUE(EnsureUserList(*w.store));
         ASSERT_EQ(AddListItem(*w.store, kUserList, QStringLiteral("Ann")), ListEdit::Done);
         for (int i = 0; i < 6; ++i) {
-            const QString name = CurrentUser::DbNameFor(static_cast<UserDb>(i), QStringLiteral("Ann"));
-            ASSERT_TRUE(StoreDatabase::Create(*w.store, name, kDatabaseType, PropKind::FileTime, 64));
+            const QString name =
+                CurrentUser::DbNameFor(static_cast<UserDb>(i), QStringLiteral("Ann"));
+            ASSERT_TRUE(
+                StoreDatabase::Create(*w.store, name, kDatabaseType, PropKind::FileTime, 64));
             StoreDatabase db(*w.store);
             ASSERT_TRUE(db.Open(name));
             for (int d = 0; d < 20; ++d) {
@@ -131,11 +133,19 @@ TEST(StoreFaultLoop, CreatingAVolume) {
     a.run = [](FaultWorld& w, QString* error) {
         const QString path = QDir(w.dir).filePath(QStringLiteral("backup.zel"));
         auto volume = StoreVolume::Create(path, error);
-        if (!volume)
+        // The message names the file the user chose, never the temporary one.
+        auto misleading = [&] {
+            return error->contains(QLatin1String(".tmp")) ||
+                   !error->contains(QDir::toNativeSeparators(path));
+        };
+        if (!volume) {
+            EXPECT_FALSE(misleading()) << error->toStdString();
             return false;
+        }
         if (!StoreDatabase::Create(volume->Store(), QStringLiteral("Zel2Food"), kDatabaseType,
                                    PropKind::FileTime, 64)) {
             *error = volume->Store().LastError();
+            EXPECT_FALSE(misleading()) << error->toStdString();
             return false;
         }
         StoreDatabase db(volume->Store());
@@ -150,17 +160,18 @@ TEST(StoreFaultLoop, CreatingAVolume) {
             r.AddProp(StoreProperty::MakeText(1132, QString(500, QLatin1Char('y'))));
             if (!db.AddRecord(r)) {
                 *error = db.LastError();
+                EXPECT_FALSE(misleading()) << error->toStdString();
                 return false;
             }
         }
         if (!tx.Commit()) {
             *error = volume->Store().LastError();
+            EXPECT_FALSE(misleading()) << error->toStdString();
             return false;
         }
         const bool ok = volume->Commit(error);
-        // The message names the file the user chose, never the temporary one.
-        if (!ok && (error->contains(QLatin1String(".tmp")) || !error->contains(QDir::toNativeSeparators(path))))
-            ADD_FAILURE() << "misleading message: " << error->toStdString();
+        if (!ok)
+            EXPECT_FALSE(misleading()) << error->toStdString();
         return ok;
     };
     a.state = [](FaultWorld& w) {
@@ -286,8 +297,8 @@ TEST(StoreKilledWriter, KillDuringTheFirstStartLeavesNoStoreOrAWholeOne) {
 TEST(StoreKilledWriter, KillDuringASchemaUpgradeLeavesTheOldOrTheNewVersion) {
     QTemporaryDir base;
     const QString original = base.filePath(QStringLiteral("v1.db"));
-    test::MakeVersion1Store(original, {QStringLiteral("Bench"), QStringLiteral("bench"),
-                                       QStringLiteral("Squat")});
+    test::MakeVersion1Store(
+        original, {QStringLiteral("Bench"), QStringLiteral("bench"), QStringLiteral("Squat")});
     QTemporaryDir upgradedDir;
     const QString upgraded = upgradedDir.filePath(QStringLiteral("store.db"));
     ASSERT_TRUE(QFile::copy(original, upgraded));

@@ -16,7 +16,8 @@ namespace {
 
 void CopyFolder(const QString& from, const QString& to) {
     for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden))
-        ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name))) << name.toStdString();
+        ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+            << name.toStdString();
 }
 
 bool OpenStore(FaultWorld& world) {
@@ -59,7 +60,8 @@ QString DumpStore(RecordStore& store) {
             }
             PropCodec::Encode(record, bytes);
             out += QStringLiteral("  ") +
-                   QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex()) +
+                   QString::fromLatin1(
+                       QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex()) +
                    QLatin1Char('\n');
         }
     }
@@ -124,11 +126,10 @@ FaultLoopReport RunAtEveryWritePoint(const FaultAction& action, FaultVfs::Fault 
         if (ok) {
             EXPECT_EQ(state, after) << "reported success, but the change is not whole";
         } else {
-            EXPECT_TRUE(state == before || state == after)
-                << "half an action on disk:\n"
-                << state.toStdString() << "\nbefore:\n"
-                << before.toStdString() << "\nafter:\n"
-                << after.toStdString();
+            EXPECT_TRUE(state == before || state == after) << "half an action on disk:\n"
+                                                           << state.toStdString() << "\nbefore:\n"
+                                                           << before.toStdString() << "\nafter:\n"
+                                                           << after.toStdString();
         }
         if (state == before) {
             ++report.endedBefore;

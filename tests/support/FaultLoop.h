@@ -41,10 +41,10 @@ struct FaultAction {
 };
 
 struct FaultLoopReport {
-    long writePoints = 0;     // points the action makes on a disk with room
-    int reportedFailures = 0; // runs in which the action returned false
-    int endedBefore = 0;      // runs that left the state from before
-    int endedAfter = 0;       // runs that left the state from after
+    long writePoints = 0;      // points the action makes on a disk with room
+    int reportedFailures = 0;  // runs in which the action returned false
+    int endedBefore = 0;       // runs that left the state from before
+    int endedAfter = 0;        // runs that left the state from after
 };
 
 // Every database of the store with its type, sort order and records (their property bytes), in

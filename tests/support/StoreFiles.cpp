@@ -36,9 +36,10 @@ void MakeVersion1Store(const QString& path, const QStringList& items) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     sqlite3_stmt* insert = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO records(db, sort_value, props) VALUES(?1, ?2, ?3)",
-                                 -1, &insert, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "INSERT INTO records(db, sort_value, props) VALUES(?1, ?2, ?3)", -1,
+                           &insert, nullptr),
+        SQLITE_OK);
     std::string bytes;
     auto add = [&](int dbId, const StoreRecord& record, const std::string* textKey,
                    std::int64_t intKey) {
@@ -49,7 +50,8 @@ void MakeVersion1Store(const QString& path, const QStringList& items) {
                               SQLITE_TRANSIENT);
         else
             sqlite3_bind_int64(insert, 2, intKey);
-        sqlite3_bind_blob(insert, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(insert, 3, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
         sqlite3_reset(insert);
     };
