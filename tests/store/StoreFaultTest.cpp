@@ -170,8 +170,9 @@ TEST(StoreFaultLoop, CreatingAVolume) {
             return false;
         }
         const bool ok = volume->Commit(error);
-        if (!ok)
+        if (!ok) {
             EXPECT_FALSE(misleading()) << error->toStdString();
+        }
         return ok;
     };
     a.state = [](FaultWorld& w) {

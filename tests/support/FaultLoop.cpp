@@ -135,8 +135,9 @@ FaultLoopReport RunAtEveryWritePoint(const FaultAction& action, FaultVfs::Fault 
             ++report.endedBefore;
             QString again;
             EXPECT_TRUE(action.run(world, &again)) << "with room again: " << again.toStdString();
-            if (Reopen(world))
+            if (Reopen(world)) {
                 EXPECT_EQ(action.state(world), after);
+            }
         } else if (state == after) {
             ++report.endedAfter;
         }
