@@ -4,7 +4,7 @@
 #   tools/setup.sh test      install what is missing, build, run the whole test suite
 #   tools/setup.sh sanitize  the same tests in an AddressSanitizer + UBSan build (build-asan/)
 #   tools/setup.sh fuzz [S]  each libFuzzer target in fuzz/ for S seconds (60) on its corpus
-#                            (clang build in build-fuzz/); `test` ends with it
+#                            (clang build in build-fuzz/); `test` runs it too
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-test}
@@ -55,8 +55,8 @@ case "$mode" in
     ;;
   test)
     build build
+    fuzz 60  # first, so that the test summary closes the output
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
-    fuzz 60
     ;;
   fuzz)
     fuzz "${2:-60}"
