@@ -148,26 +148,28 @@ TEST(StoreFaultLoop, CreatingAVolume) {
             EXPECT_FALSE(misleading()) << error->toStdString();
             return false;
         }
-        StoreDatabase db(volume->Store());
-        StoreTransaction tx(volume->Store());
-        if (!db.Open(QStringLiteral("Zel2Food"))) {
-            *error = db.LastError();
-            return false;
-        }
-        for (int d = 0; d < 40; ++d) {
-            StoreRecord r;
-            r.AddProp(StoreProperty::MakeFileTime(64, DayKey(kDay.addDays(d))));
-            r.AddProp(StoreProperty::MakeText(1132, QString(500, QLatin1Char('y'))));
-            if (!db.AddRecord(r)) {
+        {
+            StoreDatabase db(volume->Store());
+            StoreTransaction tx(volume->Store());
+            if (!db.Open(QStringLiteral("Zel2Food"))) {
                 *error = db.LastError();
+                return false;
+            }
+            for (int d = 0; d < 40; ++d) {
+                StoreRecord r;
+                r.AddProp(StoreProperty::MakeFileTime(64, DayKey(kDay.addDays(d))));
+                r.AddProp(StoreProperty::MakeText(1132, QString(500, QLatin1Char('y'))));
+                if (!db.AddRecord(r)) {
+                    *error = db.LastError();
+                    EXPECT_FALSE(misleading()) << error->toStdString();
+                    return false;
+                }
+            }
+            if (!tx.Commit()) {
+                *error = volume->Store().LastError();
                 EXPECT_FALSE(misleading()) << error->toStdString();
                 return false;
             }
-        }
-        if (!tx.Commit()) {
-            *error = volume->Store().LastError();
-            EXPECT_FALSE(misleading()) << error->toStdString();
-            return false;
         }
         const bool ok = volume->Commit(error);
         if (!ok) {
