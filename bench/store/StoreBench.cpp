@@ -212,6 +212,38 @@ void BM_Codec_DecodeStrengthRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_Codec_DecodeStrengthRecord);
 
+// The check at open: a start opens the 20-year store (integrity_check, which also compares every
+// index with its table), beside the two checks on a plain connection.
+void BM_Store_OpenTwentyYears(benchmark::State& state) {
+    for (auto _ : state) {
+        QString error;
+        auto store = RecordStore::Open(gPath, RecordStore::Mode::ReadWrite, &error);
+        if (!store)
+            state.SkipWithError(qPrintable(error));
+        benchmark::DoNotOptimize(store);
+    }
+}
+BENCHMARK(BM_Store_OpenTwentyYears)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RawCheck(benchmark::State& state, const char* sql) {
+    RawDb raw;
+    sqlite3_stmt* stmt = raw.Prepare(sql);
+    for (auto _ : state) {
+        sqlite3_step(stmt);
+        benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+void BM_Raw_QuickCheck(benchmark::State& state) {
+    RawCheck(state, "PRAGMA quick_check(1)");
+}
+BENCHMARK(BM_Raw_QuickCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Raw_IntegrityCheck(benchmark::State& state) {
+    RawCheck(state, "PRAGMA integrity_check(1)");
+}
+BENCHMARK(BM_Raw_IntegrityCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace zel::bench
 
@@ -238,7 +270,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::fprintf(stderr, "%s: %lld MB, generated in %lld ms, opened (quick_check) in %lld ms\n",
+    std::fprintf(stderr, "%s: %lld MB, generated in %lld ms, opened (integrity_check) in %lld ms\n",
                  qPrintable(gPath), QFileInfo(gPath).size() / 1000000, generated, timer.elapsed());
     std::mt19937 rng(42);
     const auto span = static_cast<int>(kFirst.daysTo(kLast));

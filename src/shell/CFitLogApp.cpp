@@ -5,6 +5,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QStyleFactory>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -44,6 +45,14 @@ bool FolderWritable(const QString& dir) {
     return probe.open();
 }
 
+// " (the disk is full)" when the folder's disk has next to no room left, else nothing: the
+// reason behind a file that could not be made.
+QString DiskFullNote(const QString& dir) {
+    const QStorageInfo disk(dir);
+    const qint64 free = disk.isValid() ? disk.bytesAvailable() : -1;
+    return free >= 0 && free < 1024 * 1024 ? QStringLiteral(" (the disk is full)") : QString();
+}
+
 }  // namespace
 
 void ApplyHandheldLook() {
@@ -76,14 +85,21 @@ int CFitLogApp::Run(const AppOptions& options) {
     folders.program = QApplication::applicationDirPath();
 
     if (!FolderWritable(folders.data))
-        return CannotStart(QStringLiteral("The data folder %1 cannot be created or written.")
-                               .arg(Native(folders.data)),
+        return CannotStart(QStringLiteral("The data folder %1 cannot be created or written%2.")
+                               .arg(Native(folders.data), DiskFullNote(folders.data)),
                            unattended, kExitCannotStart);
 
     // Two processes must never write the same day.
     QLockFile lock(QDir(folders.data).filePath(QStringLiteral("zelmora.lock")));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
+        // Only a lock held by another process means another Zelmora.
+        if (lock.error() != QLockFile::LockFailedError)
+            return CannotStart(
+                QStringLiteral("The lock file %1 cannot be made%2.")
+                    .arg(Native(QDir(folders.data).filePath(QStringLiteral("zelmora.lock"))),
+                         DiskFullNote(folders.data)),
+                unattended, kExitCannotStart);
         return CannotStart(QStringLiteral("Zelmora is already running with the data folder %1.")
                                .arg(Native(folders.data)),
                            unattended, kExitAlreadyRunning);

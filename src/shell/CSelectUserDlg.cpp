@@ -44,8 +44,17 @@ void CSelectUserDlg::OnInitDialog() {
     EnsureUserList(Env().store);
     // Every entry, the fixed ones too, however many there are.
     list_->clear();
-    for (const QString& entry : ReadListItems(Env().store, kUserList, 0x7fffffff))
+    QString damage;
+    QStringList entries = ReadListItems(Env().store, kUserList, 0x7fffffff, &damage);
+    // A damaged list still offers its fixed entries: the default user can always be chosen.
+    for (const QString& fixed : {kAddNewUserEntry, kDefaultUserEntry}) {
+        if (!entries.contains(fixed))
+            entries << fixed;
+    }
+    for (const QString& entry : entries)
         list_->addItem(new SortedListItem(entry));
+    if (!damage.isEmpty())
+        Env().modal.ShowMessage(damage);
 }
 
 QStringList CSelectUserDlg::ShownItems() const {

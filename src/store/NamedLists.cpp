@@ -128,22 +128,30 @@ bool EnsureNamedList(RecordStore& store, const QString& listName) {
     return CreateListIfMissing(store, listName, DefaultItems(listName));
 }
 
-QStringList ReadListItems(RecordStore& store, const QString& listName, int limit) {
+QStringList ReadListItems(RecordStore& store, const QString& listName, int limit, QString* damage) {
     QStringList items;
+    QString problem;
     StoreDatabase db(store);
-    if (!OpenList(db, listName))
-        return items;
-    db.SeekFirst();
-    db.SetAutoAdvance(true);
-    StoreRecord record;
-    for (int i = 0; i < limit && !db.AtEnd(); ++i) {
-        if (!db.ReadCurrent(record))
-            break;
-        const StoreProperty* item = record.FindProp(kListItemIdent);
-        if (!item)
-            break;
-        items << item->TextValue();
+    if (OpenList(db, listName)) {
+        StoreRecord record;
+        for (bool on = db.SeekFirst(); on && items.size() < limit; on = db.SeekNext()) {
+            if (!db.ReadCurrent(record)) {
+                if (problem.isEmpty())
+                    problem = db.LastError();
+                continue;
+            }
+            const StoreProperty* item = record.FindProp(kListItemIdent);
+            if (!item)
+                break;
+            items << item->TextValue();
+        }
+        if (problem.isEmpty() && !db.LastError().isEmpty())
+            problem = db.LastError();
+    } else if (StoreDatabase::Exists(store, listName)) {
+        problem = db.LastError();
     }
+    if (damage)
+        *damage = problem;
     return items;
 }
 

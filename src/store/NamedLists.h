@@ -43,8 +43,11 @@ bool CreateListIfMissing(RecordStore& store, const QString& listName, const QStr
 bool EnsureNamedList(RecordStore& store, const QString& listName);
 
 // The list's items in sort order, at most `limit`; stops at a record without an item text.
-// A missing list reads as empty.
-QStringList ReadListItems(RecordStore& store, const QString& listName, int limit = kListReadLimit);
+// A missing list reads as empty. A record that does not decode is skipped and the others are
+// read; a walk that fails stops there. *damage (when given) then names the store file and what
+// was wrong, else is empty.
+QStringList ReadListItems(RecordStore& store, const QString& listName, int limit = kListReadLimit,
+                          QString* damage = nullptr);
 bool ListHasItem(RecordStore& store, const QString& listName, const QString& text);
 
 enum class ListEdit { Done, Duplicate, NotFound, Failed };

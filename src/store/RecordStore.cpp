@@ -4,8 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
+#include <filesystem>
+#include <system_error>
 
+#include "store/PropCodec.h"
 #include "store/RecordStoreStatements.h"
+#include "store/SortKey.h"
+#include "store/StoreRecord.h"
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zel {
 
@@ -13,7 +24,8 @@ namespace {
 
 // "Zelm": marks the file as ours, so that sqlite3 and we can tell it from other SQLite files.
 constexpr std::uint32_t kApplicationId = 0x5A656C6D;
-constexpr int kSchemaVersion = 1;
+// 2: text sort keys are one-to-one blobs (SortKey.h); version 1 stored them as UTF-8 texts.
+constexpr int kSchemaVersion = 2;
 
 const char* const kSchemaSql =
     "CREATE TABLE databases(id INTEGER PRIMARY KEY, name TEXT UNIQUE NOT NULL,"
@@ -27,7 +39,28 @@ QString Native(const QString& path) {
 }
 
 QString SqliteError(sqlite3* db) {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    return StoreErrorText(db);
+}
+
+bool SyncPath(const QString& path, bool folder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    Q_UNUSED(folder);
+    return true;
+#else
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
+}
+
+bool NonEmptyFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && info.size() > 0;
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -111,6 +144,13 @@ QString CheckHeader(const QString& path) {
 
 // Checks an open connection on an existing file: ours, a known version, intact.
 QString CheckContents(sqlite3* db, const QString& path) {
+    // A UTF-16 file reads every name and key as raw bytes.
+    const auto encoding = QueryText(db, "PRAGMA encoding");
+    if (!encoding)
+        return QStringLiteral("%1: cannot be read (%2)").arg(Native(path), SqliteError(db));
+    if (*encoding != QLatin1String("UTF-8"))
+        return QStringLiteral("%1: is not a Zelmora data file (its texts are in %2)")
+            .arg(Native(path), *encoding);
     const auto appId = QueryInt(db, "PRAGMA application_id");
     if (!appId)
         return QStringLiteral("%1: cannot be read (%2)").arg(Native(path), SqliteError(db));
@@ -150,7 +190,9 @@ QString CheckContents(sqlite3* db, const QString& path) {
     if (!foreign.isEmpty() || found != kExpected)
         return QStringLiteral("%1: is not a Zelmora data file").arg(Native(path));
 
-    const auto check = QueryText(db, "PRAGMA quick_check(1)");
+    // Not quick_check: it does not compare an index with its table, and a broken index loses
+    // records in a walk or never ends it. The full check costs little more (one read of the file).
+    const auto check = QueryText(db, "PRAGMA integrity_check(1)");
     if (!check)
         return QStringLiteral("%1: is damaged (%2)").arg(Native(path), SqliteError(db));
     if (*check != QLatin1String("ok"))
@@ -158,22 +200,67 @@ QString CheckContents(sqlite3* db, const QString& path) {
     return QString();
 }
 
-// Brings a file of an older format version to the current one, in one transaction. There is
-// one version so far; the steps of later versions go here.
-bool Upgrade(sqlite3* db, std::int64_t from) {
-    if (from == kSchemaVersion)
-        return true;
-    if (!Exec(db, "BEGIN IMMEDIATE"))
-        return false;
-    const bool ok = Exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-    if (!ok || !Exec(db, "COMMIT")) {
-        Exec(db, "ROLLBACK");
-        return false;
+// Version 1 -> 2: every text sort key becomes its one-to-one blob. A record that does not decode
+// keeps its old key (it still sorts, and reading it reports the damage).
+bool RewriteTextKeys(sqlite3* db) {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* update = nullptr;
+    bool ok =
+        sqlite3_prepare_v2(db,
+                           "SELECT r.id, r.props, d.sort_ident FROM records r JOIN databases d"
+                           " ON r.db = d.id WHERE d.sort_kind = ?1",
+                           -1, &select, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "UPDATE records SET sort_value = ?2 WHERE id = ?1", -1, &update,
+                           nullptr) == SQLITE_OK;
+    if (ok)
+        sqlite3_bind_int(select, 1, static_cast<int>(PropKind::Text));
+    StoreRecord record;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(select, 1));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 1));
+        if (!PropCodec::Decode(data, size, record))
+            continue;
+        const StoreProperty* p =
+            record.FindProp(static_cast<std::uint16_t>(sqlite3_column_int(select, 2)));
+        sqlite3_bind_int64(update, 1, sqlite3_column_int64(select, 0));
+        std::string key;
+        if (p && p->Kind() == PropKind::Text) {
+            key = TextSortKey(p->TextValue());
+            sqlite3_bind_blob(update, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        } else {
+            sqlite3_bind_null(update, 2);
+        }
+        ok = sqlite3_step(update) == SQLITE_DONE;
+        sqlite3_reset(update);
     }
-    return true;
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(select);
+    sqlite3_finalize(update);
+    return ok;
 }
 
-bool CreateSchema(sqlite3* db) {
+// Brings a file of an older format version to the current one, in one transaction. Empty on
+// success, else the reason (taken before the rollback, which would replace it).
+QString Upgrade(sqlite3* db, std::int64_t from) {
+    if (from == kSchemaVersion)
+        return QString();
+    if (!Exec(db, "BEGIN IMMEDIATE"))
+        return SqliteError(db);
+    bool ok = true;
+    if (from < 2)
+        ok = RewriteTextKeys(db);
+    ok = ok && Exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    ok = ok && Exec(db, "COMMIT");
+    if (ok)
+        return QString();
+    const QString reason = SqliteError(db);
+    Exec(db, "ROLLBACK");
+    return reason;
+}
+
+// Empty on success, else the reason (taken before the rollback).
+QString CreateSchema(sqlite3* db) {
     // Written in rollback-journal mode, so that the application id reaches the main file at
     // once and a crash later never leaves a main file that does not look like ours.
     const std::string sql =
@@ -181,9 +268,70 @@ bool CreateSchema(sqlite3* db) {
         "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " + kSchemaSql +
         " COMMIT;";
     if (Exec(db, sql.c_str()))
-        return true;
-    Exec(db, "ROLLBACK");
-    return false;
+        return QString();
+    const QString reason = SqliteError(db);
+    if (!sqlite3_get_autocommit(db))
+        Exec(db, "ROLLBACK");
+    return reason;
+}
+
+// Builds a new store beside path and renames it into place, so that a crash leaves either no
+// store or a whole one. Empty on success, else the message naming path.
+QString BuildNewStore(const QString& path) {
+    const QString next = path + QStringLiteral(".new");
+    // A journal beside an empty store holds nothing to restore, and would be "recovered" into
+    // the new file; a log beside it is no more ours.
+    for (const QString& stale :
+         {next, next + QStringLiteral("-journal"), path + QStringLiteral("-journal"),
+          path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        QFile::remove(stale);
+    sqlite3* db = nullptr;
+    QString reason;
+    if (sqlite3_open_v2(QFile::encodeName(next).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        reason = SqliteError(db);
+    } else {
+        Harden(db, false);
+        Exec(db, "PRAGMA synchronous = FULL");
+        reason = CreateSchema(db);
+    }
+    CloseDb(db);
+    if (reason.isEmpty() && !SyncPath(next, false))
+        reason = QStringLiteral("cannot be written to disk");
+    if (reason.isEmpty()) {
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(next).toStdString(),
+                                QFile::encodeName(path).toStdString(), ec);
+        if (ec)
+            reason = QString::fromStdString(ec.message());
+        else
+            SyncPath(QFileInfo(path).absolutePath(), true);
+    }
+    if (reason.isEmpty())
+        return QString();
+    QFile::remove(next);
+    QFile::remove(next + QStringLiteral("-journal"));
+    return QStringLiteral("%1: cannot be created (%2)").arg(Native(path), reason);
+}
+
+// Rolls back a journal that a crash left beside our own store (SQLite does it on the first
+// read of a writable connection), so that the read-only check that follows sees a whole file.
+QString RecoverJournal(const QString& path) {
+    sqlite3* db = nullptr;
+    QString reason;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        reason = SqliteError(db);
+    } else {
+        Harden(db, false);
+        if (!QueryInt(db, "SELECT count(*) FROM sqlite_schema"))
+            reason = SqliteError(db);
+    }
+    CloseDb(db);
+    if (reason.isEmpty())
+        return QString();
+    return QStringLiteral("%1: cannot be recovered after a crash (%2)").arg(Native(path), reason);
 }
 
 }  // namespace
@@ -254,7 +402,7 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
         error = &dummy;
     const QByteArray file = QFile::encodeName(path);
     const QFileInfo info(path);
-    const bool fresh = !info.exists() || (info.isFile() && info.size() == 0);
+    bool fresh = !info.exists() || (info.isFile() && info.size() == 0);
     const bool untrusted = mode == Mode::ReadOnlyUntrusted;
     sqlite3* db = nullptr;
     QStringList sidecars;  // made by the read-only connection, removed when it closes
@@ -265,27 +413,69 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
                                    : QStringLiteral("%1: does not exist").arg(Native(path));
             return nullptr;
         }
-        if (sqlite3_open_v2(file.constData(), &db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK ||
-            (Harden(db, false), !CreateSchema(db))) {
-            *error =
-                QStringLiteral("%1: cannot be created (%2)").arg(Native(path), SqliteError(db));
-            CloseDb(db);
-            return nullptr;
+        if (kind == FileKind::Store) {
+            *error = BuildNewStore(path);
+            if (!error->isEmpty())
+                return nullptr;
+            fresh = false;  // opened and checked below like any existing store
+        } else {
+            // A volume is built in a temporary file of its own, renamed into place by its owner.
+            if (sqlite3_open_v2(file.constData(), &db,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                nullptr) != SQLITE_OK) {
+                *error =
+                    QStringLiteral("%1: cannot be created (%2)").arg(Native(path), SqliteError(db));
+                CloseDb(db);
+                return nullptr;
+            }
+            Harden(db, false);
+            const QString reason = CreateSchema(db);
+            if (!reason.isEmpty()) {
+                *error = QStringLiteral("%1: cannot be created (%2)").arg(Native(path), reason);
+                CloseDb(db);
+                return nullptr;
+            }
         }
-    } else {
-        if (!info.isFile()) {
+    }
+    if (!fresh) {
+        if (!QFileInfo(path).isFile()) {
             *error = QStringLiteral("%1: is not a file").arg(Native(path));
             return nullptr;
         }
         *error = CheckHeader(path);
         if (!error->isEmpty())
             return nullptr;
-        // Check read-only first: a refused file must not be touched.
+        const QString journal = path + QStringLiteral("-journal");
+        if (NonEmptyFile(journal)) {
+            if (untrusted) {
+                *error = QStringLiteral("%1: holds an unfinished change (%2) and is left as it is")
+                             .arg(Native(path), Native(journal));
+                return nullptr;
+            }
+            *error = RecoverJournal(path);
+            if (!error->isEmpty())
+                return nullptr;
+        }
+        // Check read-only first: a refused file must not be touched. A file from outside with
+        // no log beside it is opened immutable, which makes no -wal or -shm at all.
         sidecars = MissingSidecars(path);
-        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
+        const bool immutable = untrusted && sidecars.size() == 2;
+        if (immutable) {
+            sidecars.clear();
+            const QByteArray uri =
+                QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
+                "?immutable=1";
+            if (sqlite3_open_v2(uri.constData(), &db,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                nullptr) != SQLITE_OK) {
+                *error =
+                    QStringLiteral("%1: cannot be opened (%2)").arg(Native(path), SqliteError(db));
+                CloseDb(db);
+                return nullptr;
+            }
+        } else if (sqlite3_open_v2(file.constData(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                   nullptr) != SQLITE_OK) {
             *error = QStringLiteral("%1: cannot be opened (%2)").arg(Native(path), SqliteError(db));
             CloseDb(db);
             RemoveSidecars(sidecars);
@@ -300,6 +490,7 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
         }
         if (!untrusted) {
             CloseDb(db);
+            RemoveSidecars(sidecars);
             sidecars.clear();
             if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                 nullptr) != SQLITE_OK) {
@@ -342,8 +533,15 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
     }
     if (!untrusted) {
         const auto version = QueryInt(db, "PRAGMA user_version");
-        if (!version || !Upgrade(db, *version))
-            return fail(QStringLiteral("cannot be brought to the current format"));
+        if (!version)
+            return fail(QStringLiteral("cannot be read"));
+        const QString reason = Upgrade(db, *version);
+        if (!reason.isEmpty()) {
+            *error = QStringLiteral("%1: cannot be brought to the current format (%2)")
+                         .arg(Native(path), reason);
+            CloseDb(db);
+            return nullptr;
+        }
     }
 
     auto store = std::unique_ptr<RecordStore>(new RecordStore());
@@ -367,6 +565,7 @@ RecordStore::~RecordStore() {
         stmts_->Finalize();
     if (db_)
         sqlite3_close_v2(db_);
+    RemoveSidecars(sidecars_);
 }
 
 bool RecordStore::IntegrityCheck() {
@@ -378,33 +577,72 @@ bool RecordStore::IntegrityCheck() {
     return false;
 }
 
+bool RecordStore::StepAllowed() {
+    if (txDepth_ > 0 && !txBroken_ && sqlite3_get_autocommit(db_)) {
+        // SQLite rolled the whole transaction back (a full disk, an I/O error).
+        txBroken_ = true;
+        txCause_ = QStringLiteral("%1: the change was rolled back (%2)")
+                       .arg(Native(path_), SqliteError(db_));
+    }
+    if (!txBroken_)
+        return true;
+    lastError_ = txCause_;
+    return false;
+}
+
+void RecordStore::StepFailed() {
+    if (txDepth_ == 0 || txBroken_)
+        return;
+    txBroken_ = true;
+    txCause_ = lastError_;
+}
+
 StoreTransaction::StoreTransaction(RecordStore& store) : store_(store) {
+    const bool allowed = store_.StepAllowed();
+    ++store_.txDepth_;
+    if (!allowed)
+        return;
     StmtUse use(store_.Stmts().savepoint);
     active_ = sqlite3_step(use) == SQLITE_DONE;
-    if (!active_)
+    if (!active_) {
         store_.SetLastError(QStringLiteral("%1: cannot start a transaction (%2)")
                                 .arg(Native(store_.Path()), SqliteError(store_.Handle())));
+        store_.StepFailed();
+        // Without the savepoint each step would commit on its own.
+        store_.txBroken_ = true;
+        store_.txCause_ = store_.LastError();
+    }
 }
 
 StoreTransaction::~StoreTransaction() {
-    if (!active_)
-        return;
-    {
-        StmtUse use(store_.Stmts().rollbackTo);
+    if (active_ && !sqlite3_get_autocommit(store_.Handle())) {
+        // The rollback's own outcome is not reported: the step that failed already was.
+        {
+            StmtUse use(store_.Stmts().rollbackTo);
+            sqlite3_step(use);
+        }
+        StmtUse use(store_.Stmts().release);
         sqlite3_step(use);
     }
-    StmtUse use(store_.Stmts().release);
-    sqlite3_step(use);
-    ++store_.Stmts().generation;
+    if (active_)
+        ++store_.Stmts().generation;
+    if (--store_.txDepth_ == 0) {
+        store_.txBroken_ = false;
+        store_.txCause_.clear();
+    }
 }
 
 bool StoreTransaction::Commit() {
-    if (!active_)
+    if (!active_ || !store_.StepAllowed()) {
+        if (store_.txBroken_)
+            store_.SetLastError(store_.txCause_);
         return false;
+    }
     StmtUse use(store_.Stmts().release);
     if (sqlite3_step(use) != SQLITE_DONE) {
-        store_.SetLastError(QStringLiteral("%1: cannot commit (%2)")
+        store_.SetLastError(QStringLiteral("%1: cannot save (%2)")
                                 .arg(Native(store_.Path()), SqliteError(store_.Handle())));
+        store_.StepFailed();
         return false;  // still active: the destructor rolls back
     }
     active_ = false;

@@ -17,15 +17,19 @@ public:
         ReadOnlyUntrusted,  // a volume from outside (restore): read-only, defensive
     };
 
-    // Opens or creates the file. A file that is not ours, is damaged (quick_check) or has an
-    // unknown schema version is refused with a message naming it and is left byte for byte
-    // as it was. Returns nullptr and sets *error then.
+    // Opens or creates the file. A file that is not ours, not UTF-8, damaged (integrity_check,
+    // which also compares every index with its table) or of an unknown schema version is refused
+    // with a message naming it and is left byte for byte as it was. A new store is built beside
+    // and renamed into place, so a crash leaves no store or a whole one; a hot journal of the
+    // user's own store is rolled back first. An untrusted open leaves no file beside the store.
+    // Returns nullptr and sets *error then.
     static std::unique_ptr<RecordStore> Open(const QString& path, Mode mode, QString* error);
 
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
+    // The file's path; for a volume being built, the file it is to replace.
     const QString& Path() const { return path_; }
     bool IsReadOnly() const { return mode_ == Mode::ReadOnlyUntrusted; }
     // Full integrity_check; true when SQLite reports "ok".
@@ -38,6 +42,12 @@ public:
     struct Statements;
     Statements& Stmts() { return *stmts_; }
     void SetLastError(const QString& message) { lastError_ = message; }
+    // False, with the message of the step that failed in LastError(), when the transaction this
+    // step belongs to has already failed (SQLite may have rolled all of it back): no further
+    // step of it may run, or it would commit on its own.
+    bool StepAllowed();
+    // A write step failed: the open transaction, if any, can no longer commit.
+    void StepFailed();
 
 private:
     friend class StoreVolume;
@@ -53,10 +63,15 @@ private:
     std::unique_ptr<Statements> stmts_;
     QString lastError_;
     QStringList sidecars_;  // -wal/-shm that a read-only open made and its close removes
+    friend class StoreTransaction;
+    int txDepth_ = 0;
+    bool txBroken_ = false;
+    QString txCause_;  // the message of the step that broke the transaction
 };
 
 // Groups the store steps of one user action into one transaction, so that a crash never leaves
 // half of it done. Rolls back unless Commit() was called. Nests: only the outermost commits.
+// After a failed step every further step fails and Commit() fails, keeping the first message.
 class StoreTransaction {
 public:
     explicit StoreTransaction(RecordStore& store);
@@ -68,7 +83,7 @@ public:
 
 private:
     RecordStore& store_;
-    bool active_ = false;
+    bool active_ = false;  // our savepoint is open
 };
 
 }  // namespace zel

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <QString>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +13,16 @@
 #include "store/RecordStore.h"
 
 namespace zel {
+
+// SQLite's reason for the last failure on db, in words the user can act on: a full disk is
+// named as such, whatever step met it ("disk I/O error" when a -shm could not grow).
+inline QString StoreErrorText(sqlite3* db) {
+    if (!db)
+        return QStringLiteral("out of memory");
+    if (sqlite3_errcode(db) == SQLITE_FULL || sqlite3_system_errno(db) == ENOSPC)
+        return QStringLiteral("the disk is full");
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 // Resets a cached statement when the use of it ends, so that it holds no read lock.
 class StmtUse {

@@ -26,7 +26,8 @@ public:
 
     // 0 when the key or the value is missing, or the value is not a number.
     std::uint32_t GetDword(RegistryRoot root, const QString& key, const QString& name) const;
-    // False when the value could not be stored (a folder that cannot be written ...).
+    // False when the value could not be stored (a full disk, a folder that cannot be written);
+    // each write reports its own outcome, and a failed one leaves the file as it was.
     bool SetDword(RegistryRoot root, const QString& key, const QString& name, std::uint32_t value);
     // The empty text when missing; at most kMaxStringRead characters.
     QString GetString(RegistryRoot root, const QString& key, const QString& name) const;
@@ -47,12 +48,18 @@ public:
     }
 
     QString Location() const;
+    // Why the last failed write failed, naming the settings file.
+    QString LastError() const { return lastError_; }
 
 private:
-    explicit RegistryValues(std::unique_ptr<QSettings> settings);
+    RegistryValues(std::unique_ptr<QSettings> settings, QString iniPath);
     QString PathOf(const QString& key, const QString& name) const;
+    bool Store(const QString& path, const QVariant& value);
+    bool WriteIni(const QString& path, const QVariant& value);
 
-    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QSettings> settings_;  // reads; writes only to a native store
+    QString iniPath_;  // an INI file that we write ourselves; empty for a native store
+    QString lastError_;
 };
 
 }  // namespace zel

@@ -6,12 +6,15 @@
 
 #include "store/PropCodec.h"
 #include "store/RecordStoreStatements.h"
+#include "store/SortKey.h"
 
 namespace zel {
 
 // A record's value in the sort_value column.
 struct detail::SortValue {
-    int type = SQLITE_NULL;  // SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT or SQLITE_TEXT
+    // SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_BLOB (text keys) or SQLITE_TEXT (only in
+    // a damaged file: kept as it is, so that a walk can step over it)
+    int type = SQLITE_NULL;
     std::int64_t i = 0;
     double d = 0;
     std::string text;
@@ -21,15 +24,6 @@ namespace {
 
 using detail::SortValue;
 constexpr FileTime kFileTimeLimit = FileTime{1} << 63;
-
-// Orders texts case-insensitively first and case-sensitively on ties, while equality of keys
-// stays equality of the texts: the folded text, U+0001, then the text itself. SQLite compares
-// the UTF-8 bytes (BINARY), which is code point order.
-std::string TextKey(const QString& text) {
-    const QString key = text.toCaseFolded() + QChar(0x0001) + text;
-    const QByteArray utf8 = key.toUtf8();
-    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-}
 
 void Bind(sqlite3_stmt* stmt, int index, const SortValue& v) {
     switch (v.type) {
@@ -41,6 +35,10 @@ void Bind(sqlite3_stmt* stmt, int index, const SortValue& v) {
             break;
         case SQLITE_TEXT:
             sqlite3_bind_text(stmt, index, v.text.data(), static_cast<int>(v.text.size()),
+                              SQLITE_STATIC);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(stmt, index, v.text.data(), static_cast<int>(v.text.size()),
                               SQLITE_STATIC);
             break;
         default:
@@ -61,7 +59,6 @@ void ReadSortValue(sqlite3_stmt* stmt, int col, SortValue& v) {
         case SQLITE_BLOB: {
             const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
             v.text.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
-            v.type = SQLITE_TEXT;
             break;
         }
         default:
@@ -78,10 +75,58 @@ bool SameSortValue(const SortValue& a, const SortValue& b) {
         case SQLITE_FLOAT:
             return a.d == b.d;
         case SQLITE_TEXT:
+        case SQLITE_BLOB:
             return a.text == b.text;
         default:
             return true;
     }
+}
+
+// SQLite's order of values: NULL, numbers, texts (BINARY), blobs.
+int TypeRank(int type) {
+    switch (type) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return 1;
+        case SQLITE_TEXT:
+            return 2;
+        default:
+            return 3;
+    }
+}
+
+int CompareSortValues(const SortValue& a, const SortValue& b) {
+    const int ra = TypeRank(a.type), rb = TypeRank(b.type);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    switch (ra) {
+        case 1:
+            if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+                return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+            else {
+                const double x = a.type == SQLITE_INTEGER ? static_cast<double>(a.i) : a.d;
+                const double y = b.type == SQLITE_INTEGER ? static_cast<double>(b.i) : b.d;
+                return x < y ? -1 : x > y ? 1 : 0;
+            }
+        case 2:
+        case 3: {
+            const int c = a.text.compare(b.text);
+            return c < 0 ? -1 : c > 0 ? 1 : 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+// Where (value, id) stands against (otherValue, otherId) in the walk order.
+int ComparePlaces(const SortValue& value, std::int64_t id, const SortValue& otherValue,
+                  std::int64_t otherId) {
+    const int c = CompareSortValues(value, otherValue);
+    if (c != 0)
+        return c;
+    return id < otherId ? -1 : id > otherId ? 1 : 0;
 }
 
 // The sort_value of a record: its sort property, or NULL when it has none of the sort kind (a
@@ -115,8 +160,8 @@ bool SortValueOf(const StoreRecord& record, PropKind sortKind, std::uint16_t sor
                 value.type = SQLITE_NULL;
             break;
         case PropKind::Text:
-            value.type = SQLITE_TEXT;
-            value.text = TextKey(p->TextValue());
+            value.type = SQLITE_BLOB;
+            value.text = TextSortKey(p->TextValue());
             break;
     }
     return true;
@@ -134,8 +179,9 @@ struct StoreDatabase::Position {
     bool bytesValid = false;
     std::uint64_t generation = 0;
     sqlite3_int64 changes = 0;
-    // Scratch for keys and merges, kept to avoid allocating on every call.
+    // Scratch for keys, landings and merges, kept to avoid allocating on every call.
     SortValue key;
+    SortValue landed;
     StoreRecord merged;
 };
 
@@ -155,8 +201,15 @@ QString Native(const RecordStore& store) {
 QString Failure(RecordStore& store, const QString& what, bool withSqlite) {
     QString message = QStringLiteral("%1: %2").arg(Native(store), what);
     if (withSqlite)
-        message += QStringLiteral(" (%1)").arg(QString::fromUtf8(sqlite3_errmsg(store.Handle())));
+        message += QStringLiteral(" (%1)").arg(StoreErrorText(store.Handle()));
     store.SetLastError(message);
+    return message;
+}
+
+// A write step that SQLite refused: the transaction around it can no longer commit.
+QString WriteFailure(RecordStore& store, const QString& what) {
+    const QString message = Failure(store, what, true);
+    store.StepFailed();
     return message;
 }
 
@@ -185,6 +238,8 @@ bool StoreDatabase::Create(RecordStore& store, const QString& name, std::uint32_
         Failure(store, QStringLiteral("a database needs a name"), false);
         return false;
     }
+    if (!store.StepAllowed())
+        return false;
     StmtUse use(store.Stmts().dbInsert);
     const QByteArray utf8 = name.toUtf8();
     sqlite3_bind_text(use, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
@@ -192,7 +247,7 @@ bool StoreDatabase::Create(RecordStore& store, const QString& name, std::uint32_
     sqlite3_bind_int(use, 3, static_cast<int>(sortKind));
     sqlite3_bind_int(use, 4, sortIdent);
     if (sqlite3_step(use) != SQLITE_DONE) {
-        Failure(store, QStringLiteral("cannot create database %1").arg(name), true);
+        WriteFailure(store, QStringLiteral("cannot create database %1").arg(name));
         return false;
     }
     ++store.Stmts().generation;
@@ -280,8 +335,12 @@ bool StoreDatabase::DeleteDatabase() {
         sqlite3_bind_int64(use, 1, *dbId_);
         ok = ok && sqlite3_step(use) == SQLITE_DONE;
     }
-    if (!ok || !tx.Commit()) {
-        lastError_ = Failure(store_, QStringLiteral("cannot delete database %1").arg(name_), true);
+    if (!ok) {
+        lastError_ = WriteFailure(store_, QStringLiteral("cannot delete database %1").arg(name_));
+        return false;
+    }
+    if (!tx.Commit()) {
+        lastError_ = store_.LastError();
         return false;
     }
     ++store_.Stmts().generation;
@@ -312,10 +371,15 @@ bool StoreDatabase::CheckOpen() {
 bool StoreDatabase::CheckWritable() {
     if (!CheckOpen())
         return false;
-    if (!store_.IsReadOnly())
-        return true;
-    lastError_ = Failure(store_, QStringLiteral("is read-only"), false);
-    return false;
+    if (store_.IsReadOnly()) {
+        lastError_ = Failure(store_, QStringLiteral("is read-only"), false);
+        return false;
+    }
+    if (!store_.StepAllowed()) {
+        lastError_ = store_.LastError();
+        return false;
+    }
+    return true;
 }
 
 void StoreDatabase::LandAtEnd() {
@@ -325,7 +389,7 @@ void StoreDatabase::LandAtEnd() {
     atEnd_ = true;
 }
 
-bool StoreDatabase::Land(sqlite3_stmt* stmt, int row) {
+bool StoreDatabase::Land(sqlite3_stmt* stmt, int row, int direction) {
     if (row != 1) {
         if (row < 0)
             lastError_ = Failure(store_, QStringLiteral("cannot read %1").arg(name_), true);
@@ -333,9 +397,19 @@ bool StoreDatabase::Land(sqlite3_stmt* stmt, int row) {
         return false;
     }
     Position& p = *pos_;
+    const std::int64_t id = sqlite3_column_int64(stmt, 0);
+    ReadSortValue(stmt, 1, p.landed);
+    // A damaged index can hand back the record we stand on, or one behind it: the walk would
+    // never end. It stops there instead.
+    if (direction != 0 && p.valid &&
+        ComparePlaces(p.landed, id, p.sortValue, p.id) * direction <= 0) {
+        lastError_ = Failure(store_, QStringLiteral("database %1 is damaged").arg(name_), false);
+        LandAtEnd();
+        return false;
+    }
     p.valid = true;
-    p.id = sqlite3_column_int64(stmt, 0);
-    ReadSortValue(stmt, 1, p.sortValue);
+    p.id = id;
+    std::swap(p.sortValue, p.landed);
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
     p.bytes.assign(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
     MarkBytesCurrent();
@@ -369,7 +443,7 @@ bool StoreDatabase::SeekFirstValued() {
     StmtUse use(store_.Stmts().seekGreaterOrEqual);
     sqlite3_bind_int64(use, 1, *dbId_);
     sqlite3_bind_double(use, 2, -std::numeric_limits<double>::infinity());
-    return Land(use, StepRow(use));
+    return Land(use, StepRow(use), 1);
 }
 
 bool StoreDatabase::SeekNext() {
@@ -389,7 +463,7 @@ bool StoreDatabase::SeekNext() {
             sqlite3_bind_int64(use, 2, p.id);
             row = StepRow(use);
             if (row != 0)
-                return Land(use, row);
+                return Land(use, row, 1);
         }
         return SeekFirstValued();
     }
@@ -397,7 +471,7 @@ bool StoreDatabase::SeekNext() {
     sqlite3_bind_int64(use, 1, *dbId_);
     Bind(use, 2, p.sortValue);
     sqlite3_bind_int64(use, 3, p.id);
-    return Land(use, StepRow(use));
+    return Land(use, StepRow(use), 1);
 }
 
 bool StoreDatabase::SeekPrev() {
@@ -417,13 +491,13 @@ bool StoreDatabase::SeekPrev() {
         sqlite3_bind_int64(use, 3, p.id);
         const int row = StepRow(use);
         if (row != 0)
-            return Land(use, row);
+            return Land(use, row, -1);
         nullBefore = std::numeric_limits<std::int64_t>::max();
     }
     StmtUse use(store_.Stmts().seekNullBefore);
     sqlite3_bind_int64(use, 1, *dbId_);
     sqlite3_bind_int64(use, 2, nullBefore);
-    return Land(use, StepRow(use));
+    return Land(use, StepRow(use), -1);
 }
 
 bool StoreDatabase::SeekKey(const StoreProperty& prop) {
@@ -456,8 +530,8 @@ bool StoreDatabase::SeekKey(const StoreProperty& prop) {
                 return false;
             break;
         case PropKind::Text:
-            key.type = SQLITE_TEXT;
-            key.text = TextKey(prop.TextValue());
+            key.type = SQLITE_BLOB;
+            key.text = TextSortKey(prop.TextValue());
             break;
     }
     return true;
@@ -559,7 +633,7 @@ bool StoreDatabase::AddRecord(const StoreRecord& record) {
     Bind(use, 2, value);
     sqlite3_bind_blob(use, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
     if (sqlite3_step(use) != SQLITE_DONE) {
-        lastError_ = Failure(store_, QStringLiteral("cannot add a record to %1").arg(name_), true);
+        lastError_ = WriteFailure(store_, QStringLiteral("cannot add a record to %1").arg(name_));
         return false;
     }
     ++store_.Stmts().generation;
@@ -581,7 +655,7 @@ bool StoreDatabase::Rewrite(const StoreRecord& record) {
         Bind(use, 2, value);
     sqlite3_bind_blob(use, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
     if (sqlite3_step(use) != SQLITE_DONE || sqlite3_changes(store_.Handle()) != 1) {
-        lastError_ = Failure(store_, QStringLiteral("cannot write to %1").arg(name_), true);
+        lastError_ = WriteFailure(store_, QStringLiteral("cannot write to %1").arg(name_));
         return false;
     }
     ++store_.Stmts().generation;
@@ -633,7 +707,7 @@ bool StoreDatabase::DeleteCurrent() {
     StmtUse use(store_.Stmts().recDelete);
     sqlite3_bind_int64(use, 1, *currentId_);
     if (sqlite3_step(use) != SQLITE_DONE) {
-        lastError_ = Failure(store_, QStringLiteral("cannot delete from %1").arg(name_), true);
+        lastError_ = WriteFailure(store_, QStringLiteral("cannot delete from %1").arg(name_));
         return false;
     }
     ++store_.Stmts().generation;

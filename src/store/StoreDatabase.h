@@ -107,7 +107,8 @@ private:
     bool CheckOpen();
     bool CheckWritable();
     void LandAtEnd();
-    bool Land(sqlite3_stmt* stmt, int row);
+    // direction: 1 for a step forward, -1 back, 0 for a seek that may land anywhere.
+    bool Land(sqlite3_stmt* stmt, int row, int direction = 0);
     void MarkBytesCurrent();
     bool BytesCurrent() const;
     bool SeekFirstValued();

@@ -71,8 +71,13 @@ std::unique_ptr<StoreVolume> StoreVolume::Create(const QString& path, QString* e
     volume->tempPath_ = tempPath;
     volume->store_ = RecordStore::OpenFile(tempPath, RecordStore::Mode::ReadWrite,
                                            RecordStore::FileKind::Volume, error);
-    if (!volume->store_)
+    if (!volume->store_) {
+        // The user knows the file they chose, not our temporary one.
+        error->replace(Native(tempPath), Native(path));
         return nullptr;  // the destructor removes the temporary file
+    }
+    // Messages of the volume's store name the file it becomes.
+    volume->store_->path_ = path;
     return volume;
 }
 

@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "store/RecordStore.h"
+#include "support/FullDisk.h"
+
 namespace {
 
 struct Outcome {
@@ -118,6 +121,36 @@ TEST(App, HelpAndVersion) {
     EXPECT_EQ(Zelmora({"--help"}).status, 0);
     EXPECT_EQ(Zelmora({"--version"}).status, 0);
     EXPECT_EQ(Zelmora({"--no-such-option"}).status, 2);
+}
+
+// A full disk is named as such, whatever step meets it, with the file the user knows; never
+// "already running", "disk I/O error" or SQLite's rollback chatter.
+TEST(App, AFullDiskIsNamedAsSuch) {
+    for (bool withStore : {false, true}) {
+        for (qint64 leave : {0, 4096, 12288}) {
+            SCOPED_TRACE(testing::Message() << "store " << withStore << ", free " << leave);
+            zel::test::FullDisk disk(256);
+            if (!disk.Mounted())
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            const QString data = disk.FilePath("data");
+            QDir().mkpath(data);
+            if (withStore) {
+                QString error;
+                ASSERT_TRUE(zel::RecordStore::Open(QDir(data).filePath("store.db"),
+                                                   zel::RecordStore::Mode::ReadWrite, &error))
+                    << error.toStdString();
+            }
+            disk.Fill(leave);
+            QTemporaryDir shots;
+            Outcome r = Zelmora({"--data-dir", data, "--screenshots", shots.path()});
+            if (r.status == 0)
+                continue;  // there was room enough after all
+            EXPECT_TRUE(r.err.contains("disk is full")) << r.err.toStdString();
+            for (const char* misleading :
+                 {"already running", "disk I/O error", "no transaction is active", ".new"})
+                EXPECT_FALSE(r.err.contains(misleading)) << r.err.toStdString();
+        }
+    }
 }
 
 }  // namespace

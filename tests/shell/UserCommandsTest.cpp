@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +100,30 @@ TEST(SelectUser, AnEmptiedUserListGetsItsFixedEntriesBack) {
     CSelectUserDlg d(u.env(), nullptr, nullptr);
     d.InitDialog();
     EXPECT_EQ(d.ShownItems(), (QStringList{"<add new user>", "Default"}));
+}
+
+// One user-list record that does not decode: reported naming the store file, skipped, and the
+// rest of the list shown with both fixed entries.
+TEST(SelectUser, ADamagedUserListRecordIsReportedAndSkipped) {
+    UiEnv u;
+    ASSERT_TRUE(CreateListIfMissing(u.store(), kUserList, {"Ann", "Bob", "Default", "Zed"}));
+    ASSERT_EQ(
+        sqlite3_exec(u.store().Handle(),
+                     "UPDATE records SET props = x'ff01' WHERE id = (SELECT r.id FROM records r"
+                     " JOIN databases d ON r.db = d.id WHERE d.name = 'ZelUserList'"
+                     " ORDER BY r.sort_value LIMIT 1 OFFSET 2)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    CSelectUserDlg d(u.env(), nullptr, nullptr);
+    d.InitDialog();
+    QStringList shown = d.ShownItems();
+    shown.sort();
+    // "Default" is the damaged one here, and is offered all the same.
+    EXPECT_EQ(shown, (QStringList{"<add new user>", "Ann", "Bob", "Default", "Zed"}));
+    ASSERT_EQ(u.host().messages.size(), 1);
+    EXPECT_TRUE(u.host().messages[0].contains(QDir::toNativeSeparators(u.store().Path())))
+        << u.host().messages[0].toStdString();
+    EXPECT_TRUE(u.host().messages[0].contains("damaged")) << u.host().messages[0].toStdString();
 }
 
 TEST(SwitchUser, ChoosingAUserMakesItCurrent) {

@@ -8,6 +8,7 @@
 
 #include "store/CurrentUser.h"
 #include "store/RegistryValues.h"
+#include "support/FullDisk.h"
 
 namespace zel {
 namespace {
@@ -128,6 +129,64 @@ TEST(RegistryValues, ADamagedNativeSettingsFileIsRefusedToo) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 #endif
+}
+
+// On a full disk a write fails and says so, and the settings file stays whole; with room again
+// the next write works (QSettings kept its first error and failed every later one).
+TEST(RegistryValues, AFullDiskFailsTheWriteAndKeepsTheFileWhole) {
+    test::FullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString path = disk.FilePath(QStringLiteral("settings.ini"));
+    QString error;
+    auto registry = RegistryValues::OpenIniFile(path, &error);
+    ASSERT_TRUE(registry) << error.toStdString();
+    ASSERT_TRUE(registry->SetString(kLastUserValue, QStringLiteral("Ann")));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(registry->SetDword(QStringLiteral("Value%1").arg(i), 1000000u + i));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    for (qint64 leave : {0, 4096, 8192}) {
+        SCOPED_TRACE(leave);
+        disk.Fill(leave);
+        // Long enough that the new file cannot fit in what is left.
+        EXPECT_FALSE(registry->SetString(kLastUserValue, QString(9000, QLatin1Char('b'))));
+        EXPECT_TRUE(registry->LastError().contains(QDir::toNativeSeparators(path)))
+            << registry->LastError().toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+        EXPECT_EQ(registry->GetString(kLastUserValue), QStringLiteral("Ann"));
+        disk.Free();
+    }
+    EXPECT_TRUE(registry->SetString(kLastUserValue, QStringLiteral("Bob")));
+    auto again = RegistryValues::OpenIniFile(path, &error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetString(kLastUserValue), QStringLiteral("Bob"));
+    EXPECT_EQ(again->GetDword(QStringLiteral("Value39")), 1000039u);
+}
+
+// The file we write reads back in QSettings' own reading, odd texts included.
+TEST(RegistryValues, OurFileReadsBackThroughQSettings) {
+    TempSettings t;
+    const QStringList texts = {QStringLiteral("@home"),
+                               QStringLiteral(" padded "),
+                               QStringLiteral("a,b"),
+                               QStringLiteral("tab\there\nnew line"),
+                               QStringLiteral("x\x01"
+                                              "f"),
+                               QStringLiteral("quote \" back \\ é ☺"),
+                               QString()};
+    for (int i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(t.registry->SetString(QStringLiteral("T%1").arg(i), texts[i]));
+    ASSERT_TRUE(t.registry->SetDword(RegistryRoot::CurrentUser, QStringLiteral("Software\\Other"),
+                                     QStringLiteral("N"), 7));
+    QSettings plain(t.path(), QSettings::IniFormat);
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(plain.value(QStringLiteral("T%1").arg(i)).toString(), texts[i]) << i;
+    EXPECT_EQ(plain.value(QStringLiteral("Software/Other/N")).toUInt(), 7u);
 }
 
 TEST(CurrentUser, NamesAndLastUser) {

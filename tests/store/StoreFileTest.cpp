@@ -99,7 +99,7 @@ TEST_F(StoreFileTest, ForeignAndBrokenFilesAreRefusedUnchanged) {
     RawSql(Path("extra.db"), "CREATE TABLE contacts(name TEXT)");
     ExpectRefused(Path("extra.db"));
     MakeStore(Path("newer.db"), 3);
-    RawSql(Path("newer.db"), "PRAGMA user_version = 2");
+    RawSql(Path("newer.db"), "PRAGMA user_version = 3");
     ExpectRefused(Path("newer.db"));
 
     // A page in the middle of the file overwritten.

@@ -1,0 +1,75 @@
+#include "support/StoreFiles.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include "store/DayKey.h"
+#include "store/PropCodec.h"
+#include "store/StoreRecord.h"
+
+namespace zel::test {
+
+void RawSql(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::string Version1TextKey(const QString& text) {
+    return (text.toCaseFolded() + QChar(0x0001) + text).toUtf8().toStdString();
+}
+
+void MakeVersion1Store(const QString& path, const QStringList& items) {
+    RawSql(path,
+           "PRAGMA application_id = 1516596333; PRAGMA user_version = 1;"
+           "CREATE TABLE databases(id INTEGER PRIMARY KEY, name TEXT UNIQUE NOT NULL,"
+           " type INTEGER NOT NULL, sort_kind INTEGER NOT NULL, sort_ident INTEGER NOT NULL);"
+           "CREATE TABLE records(id INTEGER PRIMARY KEY, db INTEGER NOT NULL, sort_value,"
+           " props BLOB NOT NULL);"
+           "CREATE INDEX records_seek ON records(db, sort_value, id);"
+           "PRAGMA journal_mode = WAL;"
+           "INSERT INTO databases VALUES(1, 'ZelTestList', 12345, 4, 801);"
+           "INSERT INTO databases VALUES(2, 'Zel2Food', 12345, 5, 64);");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "INSERT INTO records(db, sort_value, props) VALUES(?1, ?2, ?3)", -1,
+                           &insert, nullptr),
+        SQLITE_OK);
+    std::string bytes;
+    auto add = [&](int dbId, const StoreRecord& record, const std::string* textKey,
+                   std::int64_t intKey) {
+        PropCodec::Encode(record, bytes);
+        sqlite3_bind_int(insert, 1, dbId);
+        if (textKey)
+            sqlite3_bind_text(insert, 2, textKey->data(), static_cast<int>(textKey->size()),
+                              SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int64(insert, 2, intKey);
+        sqlite3_bind_blob(insert, 3, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_reset(insert);
+    };
+    for (const QString& item : items) {
+        StoreRecord r;
+        r.AddProp(StoreProperty::MakeText(801, item));
+        const std::string key = Version1TextKey(item);
+        add(1, r, &key, 0);
+    }
+    for (int d = 0; d < 3; ++d) {
+        StoreRecord r;
+        const FileTime day = DayKey(QDate(2020, 1, 1).addDays(d));
+        r.AddProp(StoreProperty::MakeFileTime(64, day));
+        r.AddProp(StoreProperty::MakeUInt16(102, static_cast<std::uint16_t>(d)));
+        add(2, r, nullptr, static_cast<std::int64_t>(day));
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+}  // namespace zel::test

@@ -1,0 +1,20 @@
+// Store files made byte by byte, for tests of old versions and damaged files.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace zel::test {
+
+// Runs sql on the file with a plain SQLite connection; fails the test when SQLite refuses it.
+void RawSql(const QString& path, const char* sql);
+
+// A text's sort key as format version 1 stored it: a UTF-8 text, case-folded text, U+0001, text.
+std::string Version1TextKey(const QString& text);
+
+// A store of format version 1, as that version wrote it: the list ZelTestList (sorted on the text
+// in 801) with the items, and the day database Zel2Food with three days.
+void MakeVersion1Store(const QString& path, const QStringList& items);
+
+}  // namespace zel::test
