@@ -347,6 +347,19 @@ TEST(CsvExport, AFileThatCannotBeReplacedKeepsItsPlaceAndTheOthersAreWritten) {
     EXPECT_EQ(QDir(e.docs).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 4);
 }
 
+// Nothing is cut: a note far longer than any field buffer comes back whole.
+TEST(CsvExport, ALongNoteIsWrittenWhole) {
+    Exported e;
+    CreateUserDbs(e.t.store());
+    QString note;
+    for (int i = 0; i < 400; ++i)
+        note += QStringLiteral("%1 é, ").arg(i);
+    AddRecord(e.t.store(), UserDbName(UserDb::Food), Day({2011, 1, 2}, {P::MakeText(1132, note)}));
+    e.Run();
+    const QByteArray bytes = FileBytes(e.docs + "/zelfood.csv");
+    EXPECT_TRUE(bytes.contains("\"1/2/2011\",\"\",\"\",\"\",\"" + note.toUtf8() + "\","));
+}
+
 TEST(CsvExport, CancelledWritesNothing) {
     Exported e;
     MakeFixture(e.t.store());

@@ -314,6 +314,25 @@ TEST(Version1Import, TheNoticeGoesAfterACompleteImportAndASecondImportFindsNothi
     EXPECT_EQ(Snapshot(t.store()), after);
 }
 
+// A loop the store refuses halfway is undone whole: no day of it stays converted.
+TEST(Version1Import, ALoopThatFailsHalfwayLeavesNothingOfItBehind) {
+    TempStore t;
+    CreateUserDbs(t.store());
+    CreateV1(
+        t.store(), "ZelUpperBody",
+        {Day(kDay, {P::MakeText(106, "Bench")}), Day(kDay.addDays(1), {P::MakeText(106, "Fly")})});
+    // The store refuses the second new record of upper A.
+    test::Exec(t.store(),
+               "CREATE TRIGGER refuse BEFORE INSERT ON records WHEN NEW.db = (SELECT id FROM "
+               "databases WHERE name = 'Zel2AUpperBody') AND (SELECT count(*) FROM records WHERE "
+               "db = NEW.db) >= 2 BEGIN SELECT RAISE(ABORT, 'full'); END");
+    RecordingHost host;
+    EXPECT_EQ(ImportVersion1(t.store(), CurrentUser(), host), ImportOutcome::Stopped);
+    EXPECT_EQ(host.messages, QStringList{"Data access error"});
+    EXPECT_EQ(ReadAll(t.store(), UserDbName(UserDb::UpperA)).size(), 1u);
+    EXPECT_TRUE(HasVersion1Data(t.store()));
+}
+
 // A stopped import leaves all in place; run again, it converts the same data into the same
 // properties.
 TEST(Version1Import, ARerunAfterAStopConvertsTheSameData) {
