@@ -47,8 +47,6 @@ std::uint16_t V1MealItem(int m, int item) {
     return static_cast<std::uint16_t>(712 + 6 * m + item);
 }
 
-const char* const kNotesDefault = "<Click to add notes>";
-
 // The header of a workout (strength database A and aerobic slot 1 share it).
 void AddHeaderRules(std::vector<ImportRule>& r) {
     r.push_back({kIdStartHour, K::UInt16, kIdStartHour, K::UInt16, Convert::Same, Written::Always});
@@ -58,8 +56,8 @@ void AddHeaderRules(std::vector<ImportRule>& r) {
     r.push_back({kIdElapsedMinutes, K::UInt16, kIdElapsedMinutes, K::UInt16, Convert::Same,
                  Written::Always});
     r.push_back({kIdCompleted, K::Int32, kIdCompleted, K::Int32, Convert::Same, Written::Always});
-    r.push_back(
-        {kIdNotes, K::Text, kV1Notes, K::Text, Convert::Same, Written::Always, kNotesDefault});
+    r.push_back({kIdNotes, K::Text, kV1Notes, K::Text, Convert::Same, Written::Always,
+                 kImportNotesDefault});
 }
 
 // Today's sets 1 to 6 of a group from version-1 sets 1 to 6; sets 7 to 12 are not written.
@@ -112,7 +110,7 @@ std::vector<ImportRule> BuildRules(ImportPass pass) {
         }
         case ImportPass::Food:
             r.push_back({kIdNotes, K::Text, kV1Notes, K::Text, Convert::Same, Written::Always,
-                         kNotesDefault});
+                         kImportNotesDefault});
             r.push_back({InfoOf(Measure::Water).ident, K::UInt16, kV1Water, K::UInt16,
                          Convert::Same, Written::Always});
             r.push_back({InfoOf(Measure::Weight).ident, K::UInt16, kV1Weight, K::UInt16,

@@ -26,7 +26,7 @@ inline constexpr std::array<const char*, 4> kVersion1Databases = {"ZelUpperBody"
                                                                   "ZelAerobic", "ZelFood"};
 
 // The notes written for a version-1 record without notes (a small n, unlike the pages').
-inline const QString kImportNotesDefault = QStringLiteral("<Click to add notes>");
+inline constexpr const char* kImportNotesDefault = "<Click to add notes>";
 
 // Whether version-1 data is on this store: ZelUpperBody exists. The start-up notice asks this.
 bool HasVersion1Data(RecordStore& store);
