@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 mode=${1:-test}
 
 packages=(g++ cmake make qt6-base-dev qt6-svg-dev libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-wine xvfb xauth libgl-dev clang libclang-rt-14-dev)
+          libbenchmark-dev fonts-wine xvfb xauth libgl-dev clang libclang-rt-14-dev python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

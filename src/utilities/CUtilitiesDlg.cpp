@@ -15,7 +15,9 @@
 #include "store/Clock.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/Compact.h"
+#include "utilities/CsvExport.h"
 #include "utilities/DeleteAll.h"
+#include "utilities/Version1Import.h"
 
 namespace zel {
 
@@ -26,8 +28,9 @@ public:
     void Message(const QString& text) override { dlg_.Env().modal.ShowMessage(text); }
     bool Confirm(const QString& text, bool requireYes) override {
         CConfirmDlg confirm(dlg_.Env(), &dlg_);
-        confirm.setObjectName(requireYes ? QStringLiteral("CConfirmDlg_deleteAll")
-                                         : QStringLiteral("CConfirmDlg_restore"));
+        confirm.setObjectName(!confirmName.isEmpty() ? confirmName
+                              : requireYes           ? QStringLiteral("CConfirmDlg_deleteAll")
+                                                     : QStringLiteral("CConfirmDlg_restore"));
         confirm.SetMessage(text);
         confirm.SetRequireYes(requireYes);
         dlg_.Env().modal.RunModal(confirm);
@@ -36,6 +39,9 @@ public:
     void MovePagesTo(const QDate& date) override { dlg_.main_.SetDateAll(date); }
     void MovePagesToNow() override { dlg_.main_.SetDateAll(dlg_.Env().clock.Now().date()); }
     void ReloadPages() override { dlg_.main_.RefreshAllPages(); }
+
+    // The name of the next confirm dialog, when the operation's own.
+    QString confirmName;
 
 protected:
     void Changed() override { dlg_.ShowState(); }
@@ -172,6 +178,16 @@ void CUtilitiesDlg::OnRestore() {
 
 void CUtilitiesDlg::OnCompact() {
     Compact(Env().store, main_.User(), *host_);
+}
+
+void CUtilitiesDlg::OnExport() {
+    host_->confirmName = QStringLiteral("CConfirmDlg_export");
+    ExportCsv(Env().store, main_.User(), Env().folders.documents, *host_);
+    host_->confirmName.clear();
+}
+
+void CUtilitiesDlg::OnImport() {
+    ImportVersion1(Env().store, main_.User(), *host_);
 }
 
 void CUtilitiesDlg::OnDelete() {

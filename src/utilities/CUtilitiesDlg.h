@@ -40,8 +40,8 @@ public:
     void OnRestore();
     void OnCompact();
     void OnDelete();
-    void OnExport() {}  // entry points of the export and the import
-    void OnImport() {}
+    void OnExport();
+    void OnImport();
 
     // The help text, ending with the guide's address from the settings.
     QString HelpText() const;

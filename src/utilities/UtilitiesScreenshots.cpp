@@ -6,6 +6,7 @@
 #include "shell/CMainDlg.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/CUtilitiesDlg.h"
+#include "utilities/CsvExport.h"
 #include "utilities/DeleteAll.h"
 
 namespace zel {
@@ -34,6 +35,7 @@ void SaveUtilitiesScreenshots(CMainDlg& main) {
             RestoreConfirmText(main.User().DisplayName()), false);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_deleteAll"), DeleteAllConfirmText(),
             true);
+    Picture(main, &utilities, QStringLiteral("CConfirmDlg_export"), ExportConfirmText(), false);
 }
 
 }  // namespace zel

@@ -36,7 +36,7 @@ TEST(ScreenshotTour, PicturesEveryShellDialogAndChangesNothingStored) {
          {"CQuestionDlg", "CConfirmDlg_plain", "CConfirmDlg_requireYes", "CConfirmDlg_dontShow",
           "CListEditDlg", "CSelectUserDlg", "CListEditDlg_users", "COptionsDlg", "CAddMealDlg",
           "CGoalsDlg", "CPhotoDlg", "CAboutDlg", "CUtilitiesDlg", "CConfirmDlg_utilitiesHelp",
-          "CConfirmDlg_restore", "CConfirmDlg_deleteAll"})
+          "CConfirmDlg_restore", "CConfirmDlg_deleteAll", "CConfirmDlg_export"})
         EXPECT_EQ(files.filter(QString("_%1.png").arg(dialog)).size(), 1)
             << dialog << " in " << files.join(' ').toStdString();
 

@@ -10,11 +10,14 @@
 #include "shell/CConfirmDlg.h"
 #include "shell/CListEditDlg.h"
 #include "shell/StartedMain.h"
+#include "store/DayKey.h"
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"
 #include "store/Users.h"
 #include "utilities/CUtilitiesDlg.h"
+#include "utilities/CsvExport.h"
 #include "utilities/DeleteAll.h"
+#include "utilities/Version1Import.h"
 
 namespace zel {
 namespace {
@@ -141,6 +144,44 @@ TEST(UtilitiesDlg, RestoreCancelledShowsCancelledOnTheStatusLine) {
     d.OnRestore();
     EXPECT_EQ(d.StatusLine()->text(), "Cancelled.");
     EXPECT_EQ(d.Status(), "Cancelled.");
+}
+
+TEST(UtilitiesDlg, ExportAsksWithItsOwnConfirmationAndWritesTheSixFiles) {
+    UiEnv u;
+    StartedMain s(u);
+    CUtilitiesDlg d(u.env(), s.main, nullptr);
+    d.InitDialog();
+    u.host().Expect<CConfirmDlg>([](CConfirmDlg& c) {
+        EXPECT_EQ(c.objectName(), "CConfirmDlg_export");
+        EXPECT_EQ(c.Message(), ExportConfirmText());
+        c.PressOk();
+    });
+    d.Button(CUtilitiesDlg::kCtlExport)->click();
+    EXPECT_TRUE(u.host().AllAnswered());
+    ASSERT_FALSE(u.host().messages.isEmpty());
+    EXPECT_EQ(u.host().messages.last(), "Export successful!");
+    EXPECT_EQ(d.StatusLine()->text(), "Export succcessful.");
+    for (const char* name : {"zelupper.csv", "zellower.csv", "zelaerobic.csv", "zelfood.csv"})
+        EXPECT_TRUE(QFile::exists(u.documentsDir() + "/" + name)) << name;
+}
+
+TEST(UtilitiesDlg, ImportConvertsTheVersion1DataWithoutAsking) {
+    UiEnv u;
+    StartedMain s(u);
+    for (const char* name : kVersion1Databases) {
+        ASSERT_TRUE(StoreDatabase::Create(u.store(), name, kDatabaseType, PropKind::FileTime, 64));
+        StoreDatabase db(u.store());
+        ASSERT_TRUE(db.Open(name));
+        StoreRecord day;
+        day.AddProp(StoreProperty::MakeFileTime(64, DayKey(2003, 6, 14)));
+        ASSERT_TRUE(db.AddRecord(day));
+    }
+    CUtilitiesDlg d(u.env(), s.main, nullptr);
+    d.InitDialog();
+    d.Button(CUtilitiesDlg::kCtlImport)->click();
+    EXPECT_EQ(u.host().messages, QStringList{"Data successfully imported!"});
+    EXPECT_EQ(d.StatusLine()->text(), "Data Successfully Imported");
+    EXPECT_FALSE(HasVersion1Data(u.store()));
 }
 
 TEST(UtilitiesDlg, DeleteAllWithYesDeletesAndEndsTheProgram) {

@@ -1,0 +1,475 @@
+#include "utilities/CsvExport.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <optional>
+
+#include "aerobic/AerobicRecords.h"
+#include "daily/FoodRecords.h"
+#include "store/CurrentUser.h"
+#include "store/DayKey.h"
+#include "store/RecordStore.h"
+#include "store/StoreDatabase.h"
+#include "strength/StrengthRecords.h"
+#include "utilities/Compact.h"
+#include "utilities/UtilityHost.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kStrengthSetsPerFile = 36;
+constexpr char kLineEnd = '\r';
+
+QString Date(std::optional<FileTime> key) {
+    if (!key)
+        return QString();
+    const std::optional<BrokenDownTime> t = FromFileTime(*key);
+    return t ? QStringLiteral("%1/%2/%3").arg(t->month).arg(t->day).arg(t->year) : QString();
+}
+
+QString Dec(const StoreRecord& r, std::uint16_t ident) {
+    const std::optional<std::uint16_t> v = r.UInt16At(ident);
+    return v ? QString::number(*v) : QString();
+}
+
+// Two decimals and a point, whatever the locale.
+QString Fixed2(const StoreRecord& r, std::uint16_t ident) {
+    const std::optional<double> v = r.DoubleAt(ident);
+    return v ? QString::number(*v, 'f', 2) : QString();
+}
+
+QString Text(const StoreRecord& r, std::uint16_t ident) {
+    return r.TextAt(ident).value_or(QString());
+}
+
+QString Completed(const StoreRecord& r, std::uint16_t ident) {
+    const std::optional<std::int32_t> v = r.Int32At(ident);
+    if (!v)
+        return QString();
+    return *v == 1 ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// Hour:minute:seconds, unpadded; empty without the hour, 0 for a missing minute or seconds.
+QString StartTime(const StoreRecord& r, std::uint16_t hour, std::uint16_t minute,
+                  std::uint16_t seconds) {
+    const std::optional<std::uint16_t> h = r.UInt16At(hour);
+    if (!h)
+        return QString();
+    return QStringLiteral("%1:%2:%3")
+        .arg(*h)
+        .arg(r.UInt16At(minute).value_or(0))
+        .arg(r.UInt16At(seconds).value_or(0));
+}
+
+QString MealTime(const StoreRecord& r, std::uint16_t ident) {
+    const std::optional<FileTime> v = r.FileTimeAt(ident);
+    if (!v)
+        return QString();
+    const std::optional<BrokenDownTime> t = FromFileTime(*v);
+    return t ? QStringLiteral("%1:%2").arg(t->hour).arg(t->minute) : QString();
+}
+
+void AddEmpty(QStringList& fields, int count) {
+    for (int i = 0; i < count; ++i)
+        fields.append(QString());
+}
+
+// The 28 fields of one exercise slot: start time to minute 20.
+constexpr int kSlotFields = 28;
+void AddSlotFields(QStringList& f, const StoreRecord& r, int slot) {
+    const SlotIdents& s = *FindSlotIdents(slot);
+    f << StartTime(r, s.startHour, s.startMinute, s.elapsedSeconds) << Dec(r, s.elapsedMinutes)
+      << Completed(r, s.completed) << Text(r, s.name) << Text(r, s.course) << Fixed2(r, s.distance)
+      << Dec(r, s.heartRate) << Text(r, s.notes);
+    for (int minute = 1; minute <= kRatingMinutes; ++minute)
+        f << Dec(r, s.Rating(minute));
+}
+
+// The food file's measurement columns, in their order; the format follows the stored kind.
+constexpr std::array<std::pair<Measure, const char*>, 14> kFoodMeasures = {{
+    {Measure::Water, "Water"},
+    {Measure::Weight, "Weight"},
+    {Measure::BodyFat, "Body Fat"},
+    {Measure::Chest, "Chest"},
+    {Measure::Biceps, "Biceps"},
+    {Measure::Waist, "Waist"},
+    {Measure::Quads, "Quads"},
+    {Measure::Calves, "Calves"},
+    {Measure::Sleep, "Sleep"},
+    {Measure::SleepQuality, "Sleep Quality"},
+    {Measure::Systolic, "Systolid"},
+    {Measure::Diastolic, "Diastolic"},
+    {Measure::RestingHeartRate, "Rest HR"},
+    {Measure::Feeling, "Overall"},
+}};
+// Notes come after the first three measurements.
+constexpr int kFoodNotesAfter = 3;
+
+std::optional<FileTime> KeyOf(const StoreRecord& r) {
+    return r.FileTimeAt(kDayKeyIdent);
+}
+
+// A forward walk over a day database that passes the seed record by its day key.
+class DayWalk {
+public:
+    explicit DayWalk(StoreDatabase& db) : db_(db) {}
+    bool Start() {
+        db_.SetAutoAdvance(true);
+        db_.SeekFirst();
+        return Next();
+    }
+    // False when the store refused a read.
+    bool Next() {
+        while (!db_.AtEnd()) {
+            if (!db_.ReadCurrent(record_))
+                return false;
+            if (KeyOf(record_) != SeedDayKey()) {
+                has_ = true;
+                return true;
+            }
+        }
+        has_ = false;
+        return true;
+    }
+    bool Has() const { return has_; }
+    const StoreRecord& Record() const { return record_; }
+
+private:
+    StoreDatabase& db_;
+    StoreRecord record_;
+    bool has_ = false;
+};
+
+// Writes a file through a temporary file beside it; nothing replaces the old file unless the
+// whole text was written.
+class CsvFile {
+public:
+    CsvFile(const QString& documentsDir, const QString& name)
+        : name_(name), file_(QDir(documentsDir).filePath(name)) {
+        ok_ = file_.open(QIODevice::WriteOnly);
+    }
+    void Write(const QByteArray& bytes) {
+        if (ok_ && file_.write(bytes) != bytes.size())
+            ok_ = false;
+    }
+    void Fail() { ok_ = false; }
+    // False, with the name on the status line and in notWritten, when the file is not in place.
+    bool Finish(UtilityHost& host, QStringList* notWritten) {
+        if (ok_ && file_.commit())
+            return true;
+        file_.cancelWriting();
+        host.SetStatus(QStringLiteral("Could not write %1").arg(name_));
+        notWritten->append(name_);
+        return false;
+    }
+
+private:
+    QString name_;
+    QSaveFile file_;
+    bool ok_ = false;
+};
+
+bool WriteEmpty(const QString& documentsDir, const QString& name, UtilityHost& host,
+                QStringList* notWritten) {
+    CsvFile file(documentsDir, name);
+    return file.Finish(host, notWritten);
+}
+
+// One strength file: the days of A and B merged by day key, each day on one line. Records
+// without a day key cannot be paired and get lines of their own.
+bool WriteStrengthFile(StoreDatabase& a, StoreDatabase& b, bool second, const QString& documentsDir,
+                       const QString& name, UtilityHost& host, QStringList* notWritten) {
+    host.SetRange(0, a.RecordCount());
+    CsvFile file(documentsDir, name);
+    file.Write(CsvLine(StrengthHeader(), false));
+    DayWalk wa(a);
+    DayWalk wb(b);
+    bool ok = wa.Start() && wb.Start();
+    while (ok && (wa.Has() || wb.Has())) {
+        const std::optional<FileTime> ka = wa.Has() ? KeyOf(wa.Record()) : std::nullopt;
+        const std::optional<FileTime> kb = wb.Has() ? KeyOf(wb.Record()) : std::nullopt;
+        bool takeA = wa.Has();
+        bool takeB = wb.Has();
+        if (takeA && takeB) {
+            if (!ka)
+                takeB = false;
+            else if (!kb)
+                takeA = false;
+            else if (*ka < *kb)
+                takeB = false;
+            else if (*kb < *ka)
+                takeA = false;
+        }
+        file.Write(CsvLine(
+            StrengthFields(takeA ? &wa.Record() : nullptr, takeB ? &wb.Record() : nullptr, second),
+            false));
+        host.StepIt();
+        ok = (!takeA || wa.Next()) && (!takeB || wb.Next());
+    }
+    if (!ok)
+        file.Fail();
+    return file.Finish(host, notWritten);
+}
+
+// Aerobic and food: one line per day record.
+bool WriteSingleFile(StoreDatabase& db, const QStringList& header,
+                     QStringList (*fields)(const StoreRecord&), const QString& documentsDir,
+                     const QString& name, UtilityHost& host, QStringList* notWritten) {
+    host.SetRange(0, db.RecordCount());
+    CsvFile file(documentsDir, name);
+    file.Write(CsvLine(header, false));
+    DayWalk walk(db);
+    bool ok = walk.Start();
+    while (ok && walk.Has()) {
+        file.Write(CsvLine(fields(walk.Record()), true));
+        host.StepIt();
+        ok = walk.Next();
+    }
+    if (!ok)
+        file.Fail();
+    return file.Finish(host, notWritten);
+}
+
+bool OpenExisting(RecordStore& store, StoreDatabase& db, const QString& name) {
+    return StoreDatabase::Exists(store, name) && db.Open(name);
+}
+
+}  // namespace
+
+QString ExportConfirmText() {
+    return QStringLiteral(
+        "Copies your Zelmora data to .csv format files, which can then be copied to your "
+        "desktop computer and imported into Excel or Access.  Six files will be created and "
+        "placed in the My Documents folder on the Pocket PC.  These are zelupper.csv, "
+        "zelupper2.csv, zellower.csv, zellower2.csv, zelaerobic.csv, and zelfood.csv.  Your "
+        "Zelmora data will not be removed from the Pocket PC. It is recommended that you choose "
+        "Backup to backup your data prior to performing this operation. OK to proceed?");
+}
+
+QStringList StrengthHeader() {
+    QStringList h = {QStringLiteral("Date"), QStringLiteral("Start Time"),
+                     QStringLiteral("Elapsed Time"), QStringLiteral("Completed"),
+                     QStringLiteral("Notes")};
+    for (int n = 1; n <= kStrengthSetsPerFile; ++n) {
+        for (const char* label : {"Ex %1", "Reps %1", "Weight %1", "Rest %1", "Intensity %1"})
+            h << QString::fromLatin1(label).arg(n);
+    }
+    return h;
+}
+
+QStringList StrengthFields(const StoreRecord* a, const StoreRecord* b, bool secondFile) {
+    QStringList f;
+    f.reserve(5 + kFieldsPerSet * kStrengthSetsPerFile);
+    f << Date(a ? KeyOf(*a) : b ? KeyOf(*b) : std::nullopt);
+    if (a) {
+        f << StartTime(*a, kIdStartHour, kIdStartMinute, kIdElapsedSeconds)
+          << Dec(*a, kIdElapsedMinutes) << Completed(*a, kIdCompleted) << Text(*a, kIdNotes);
+    } else {
+        AddEmpty(f, 4);
+    }
+    for (int n = 1; n <= kStrengthSetsPerFile; ++n) {
+        const int group = (n - 1) / kSetsPerGroup + (secondFile ? 4 : 1);
+        const int set = (n - 1) % kSetsPerGroup + 1;
+        const StoreRecord* r = GroupInDatabaseA(group) ? a : b;
+        if (!r) {
+            AddEmpty(f, kFieldsPerSet);
+            continue;
+        }
+        f << Text(*r, SetFieldIdent(group, set, SetField::Exercise))
+          << Text(*r, SetFieldIdent(group, set, SetField::Reps))
+          << Fixed2(*r, SetFieldIdent(group, set, SetField::Weight))
+          << Text(*r, SetFieldIdent(group, set, SetField::Rest))
+          << Dec(*r, SetFieldIdent(group, set, SetField::Intensity));
+    }
+    return f;
+}
+
+QStringList AerobicHeader() {
+    QStringList tail = {QStringLiteral("Elapsed Time"), QStringLiteral("Completed"),
+                        QStringLiteral("Exercise"),     QStringLiteral("Course"),
+                        QStringLiteral("Distance"),     QStringLiteral("Heart Rate"),
+                        QStringLiteral("Notes")};
+    for (int minute = 1; minute <= kRatingMinutes; ++minute)
+        tail << QStringLiteral("Min %1").arg(minute);
+    QStringList h = {QStringLiteral("Date"), QStringLiteral("Start Time")};
+    h << tail << QStringLiteral("Exercise 2 - Start Time") << tail
+      << QStringLiteral("Exercise 3 - Start Time") << tail;
+    return h;
+}
+
+QStringList AerobicFields(const StoreRecord& record) {
+    QStringList f;
+    f.reserve(1 + kAerobicSlots * kSlotFields);
+    f << Date(KeyOf(record));
+    AddSlotFields(f, record, 1);
+    // The later slots only while used: a removed exercise leaves nothing behind in the file.
+    for (int slot = 2; slot <= kAerobicSlots; ++slot) {
+        if (HasSlot(record, slot))
+            AddSlotFields(f, record, slot);
+        else
+            AddEmpty(f, kSlotFields);
+    }
+    return f;
+}
+
+QStringList FoodHeader() {
+    QStringList h = {QStringLiteral("Date")};
+    for (int i = 0; i < static_cast<int>(kFoodMeasures.size()); ++i) {
+        if (i == kFoodNotesAfter)
+            h << QStringLiteral("Notes");
+        h << QString::fromLatin1(kFoodMeasures[i].second);
+    }
+    for (int m = 1; m <= kMaxMeals; ++m) {
+        for (const char* label :
+             {"Meal %1 Time", "Meal %1 Pro", "Meal %1 Carb", "Meal %1 Veg", "Meal %1 Suppl"})
+            h << QString::fromLatin1(label).arg(m);
+    }
+    return h;
+}
+
+QStringList FoodFields(const StoreRecord& record) {
+    QStringList f;
+    f.reserve(91);
+    f << Date(KeyOf(record));
+    for (int i = 0; i < static_cast<int>(kFoodMeasures.size()); ++i) {
+        if (i == kFoodNotesAfter)
+            f << Text(record, kIdNotes);
+        const MeasureInfo& info = InfoOf(kFoodMeasures[i].first);
+        f << (info.kind == PropKind::Double ? Fixed2(record, info.ident) : Dec(record, info.ident));
+    }
+    for (int m = 1; m <= kMaxMeals; ++m) {
+        f << MealTime(record, MealTimeIdent(m));
+        for (int item = 0; item < 4; ++item)
+            f << Text(record, MealItemIdent(m, item));
+    }
+    return f;
+}
+
+QByteArray CsvLine(const QStringList& fields, bool extraField) {
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char(',');
+        line += QLatin1Char('"');
+        QString field = fields[i];
+        line += field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        line += QLatin1Char('"');
+    }
+    if (extraField)
+        line += QLatin1Char(',');
+    QByteArray bytes = line.toLocal8Bit();
+    bytes += kLineEnd;
+    return bytes;
+}
+
+void ExportStrengthCsv(RecordStore& store, const CurrentUser& user, BodyRegion region,
+                       const QString& documentsDir, UtilityHost& host, QStringList* notWritten) {
+    const bool upper = region == BodyRegion::Upper;
+    host.SetStatus(QStringLiteral("Exporting Strength to csv..."));
+    CompactStrength(store, user, region, host);
+    host.SetPos(0);
+    host.SetStep(1);
+    const QString& first = upper ? kCsvUpper : kCsvLower;
+    const QString& second = upper ? kCsvUpper2 : kCsvLower2;
+    StoreDatabase a(store);
+    StoreDatabase b(store);
+    if (!OpenExisting(store, a, user.DbName(upper ? UserDb::UpperA : UserDb::LowerA)) ||
+        !OpenExisting(store, b, user.DbName(upper ? UserDb::UpperB : UserDb::LowerB)) ||
+        a.RecordCount() == 0 || b.RecordCount() == 0) {
+        WriteEmpty(documentsDir, first, host, notWritten);
+        return;
+    }
+    // The seed record counts: a body part needs two days before it is exported.
+    if (a.RecordCount() < 3 || b.RecordCount() < 3) {
+        WriteEmpty(documentsDir, first, host, notWritten);
+        host.Message(
+            QStringLiteral("Not all databases were exported due to insufficient entries."));
+        return;
+    }
+    const bool firstOk = WriteStrengthFile(a, b, false, documentsDir, first, host, notWritten);
+    const bool secondOk = WriteStrengthFile(a, b, true, documentsDir, second, host, notWritten);
+    if (firstOk && secondOk)
+        host.SetStatus(QStringLiteral("Done."));
+}
+
+void ExportAerobicCsv(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
+                      UtilityHost& host, QStringList* notWritten) {
+    host.SetStatus(QStringLiteral("Exporting Aerobic to csv..."));
+    CompactAerobic(store, user, host);
+    host.SetPos(0);
+    host.SetStep(1);
+    StoreDatabase db(store);
+    if (!OpenExisting(store, db, user.DbName(UserDb::Aerobic))) {
+        if (WriteEmpty(documentsDir, kCsvAerobic, host, notWritten))
+            host.SetStatus(QStringLiteral("Aerobic db not found."));
+        return;
+    }
+    if (db.RecordCount() == 0) {
+        if (WriteEmpty(documentsDir, kCsvAerobic, host, notWritten))
+            host.SetStatus(QStringLiteral("Aerobic db empty"));
+        return;
+    }
+    if (WriteSingleFile(db, AerobicHeader(), &AerobicFields, documentsDir, kCsvAerobic, host,
+                        notWritten))
+        host.SetStatus(QStringLiteral("Done."));
+}
+
+void ExportFoodCsv(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
+                   UtilityHost& host, QStringList* notWritten) {
+    host.SetStatus(QStringLiteral("Exporting Food to csv..."));
+    CompactFood(store, user, host);
+    host.SetPos(0);
+    host.SetStep(1);
+    StoreDatabase db(store);
+    if (!OpenExisting(store, db, user.DbName(UserDb::Food))) {
+        if (WriteEmpty(documentsDir, kCsvFood, host, notWritten))
+            host.SetStatus(QStringLiteral("Food db not found."));
+        return;
+    }
+    if (db.RecordCount() == 0) {
+        if (WriteEmpty(documentsDir, kCsvFood, host, notWritten))
+            host.SetStatus(QStringLiteral("Food db empty"));
+        return;
+    }
+    if (WriteSingleFile(db, FoodHeader(), &FoodFields, documentsDir, kCsvFood, host, notWritten)) {
+        host.SetPos(0);
+        host.SetStatus(QString());
+    }
+}
+
+ExportResult ExportCsv(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
+                       UtilityHost& host) {
+    ExportResult result;
+    host.SetStatus(QStringLiteral("Exporting..."));
+    if (!host.Confirm(ExportConfirmText(), false)) {
+        host.SetStatus(QStringLiteral("Cancelled."));
+        result.cancelled = true;
+        return result;
+    }
+    host.SetStatus(QStringLiteral("Exporting Upper Body"));
+    ExportStrengthCsv(store, user, BodyRegion::Upper, documentsDir, host, &result.notWritten);
+    host.SetStatus(QStringLiteral("Exporting Lower Body"));
+    ExportStrengthCsv(store, user, BodyRegion::Lower, documentsDir, host, &result.notWritten);
+    host.SetStatus(QStringLiteral("Exporting Aerobic"));
+    ExportAerobicCsv(store, user, documentsDir, host, &result.notWritten);
+    host.SetStatus(QStringLiteral("Exporting Food"));
+    ExportFoodCsv(store, user, documentsDir, host, &result.notWritten);
+    // The compacts may have removed the day a page shows.
+    host.MovePagesToNow();
+    host.SetRange(0, 100);
+    host.SetPos(100);
+    if (result.notWritten.isEmpty()) {
+        host.SetStatus(QStringLiteral("Export succcessful."));
+        host.Message(QStringLiteral("Export successful!"));
+    } else {
+        const QString names = result.notWritten.join(QStringLiteral(", "));
+        host.SetStatus(QStringLiteral("Not written: %1").arg(names));
+        host.Message(QStringLiteral("Export incomplete!  These files could not be written in "
+                                    "%1: %2.  Any earlier files of these names are unchanged.")
+                         .arg(QDir::toNativeSeparators(documentsDir), names));
+    }
+    return result;
+}
+
+}  // namespace zel
