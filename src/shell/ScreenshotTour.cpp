@@ -6,6 +6,7 @@
 
 #include "aerobic/AerobicScreenshots.h"
 #include "daily/FoodScreenshots.h"
+#include "overview/OverviewScreenshots.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
 #include "shell/CAboutDlg.h"
@@ -119,6 +120,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
     SaveStrengthScreenshots(main, dir);
     SaveFoodScreenshots(main, dir);
     SaveAerobicScreenshots(main, dir);
+    SaveOverviewScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     SaveShellDialogs(main);
     main.OnExit();
