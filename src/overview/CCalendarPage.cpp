@@ -22,7 +22,7 @@ CImageButton* MakeButton(QWidget* parent, int id, const char* picture, int xDlu)
         new CImageButton(name + QStringLiteral("_up"), name + QStringLiteral("_down"), parent);
     button->setObjectName(QString::number(id));
     // Sized to its pictures.
-    button->setGeometry(DluToPixelsX(xDlu), DluToPixelsY(1), 18, 16);
+    button->setGeometry(DluToPixelsX(xDlu), DluToPixelsY(1), 16, 14);
     return button;
 }
 
