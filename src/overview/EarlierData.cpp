@@ -134,7 +134,10 @@ RegionResult ConvertRegion(RecordStore& store, const CurrentUser& user, BodyRegi
 }  // namespace
 
 ConversionOutcome ConvertEarlierData(RecordStore& store, const CurrentUser& user,
-                                     const ConversionHooks& hooks) {
+                                     const ConversionHooks& given) {
+    ConversionHooks hooks = given;
+    if (!hooks.showMessage)
+        hooks.showMessage = [](const QString&) {};
     hooks.showMessage(kMsgImportingEarlier);
     for (BodyRegion region : {BodyRegion::Upper, BodyRegion::Lower}) {
         switch (ConvertRegion(store, user, region, hooks)) {

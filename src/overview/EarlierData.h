@@ -33,8 +33,8 @@ enum class ConversionOutcome {
 };
 
 struct ConversionHooks {
-    std::function<void(const QString&)> showMessage;
-    std::function<void()> refreshAllPages;  // may be empty
+    std::function<void(const QString&)> showMessage;  // may be empty: the messages are dropped
+    std::function<void()> refreshAllPages;            // may be empty
 };
 
 // Converts the earlier databases into the current user's strength databases (created when

@@ -1,7 +1,12 @@
 #include "overview/EarlierData.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
 
 #include <QTemporaryDir>
 
@@ -280,6 +285,94 @@ TEST_F(EarlierDataTest, GoesIntoTheCurrentUsersDatabasesCreatingThemWhenMissing)
     EXPECT_EQ(a[0].TextAt(SetFieldIdent(2, 1, SetField::Exercise)), "Row");
     EXPECT_EQ(All("Zel2BUpperBodyAnn").size(), 1u);
     EXPECT_FALSE(StoreDatabase::Exists(store(), "Zel2AUpperBody"));
+}
+
+// Builds the earlier upper-body database (and an empty lower one) in one transaction, with the
+// user's upper-body databases gone, as before a first start.
+bool BuildEarlier(RecordStore& store, int days) {
+    StoreTransaction t(store);
+    for (const QString& name :
+         {QStringLiteral("Zel2AUpperBody"), QStringLiteral("Zel2BUpperBody")}) {
+        StoreDatabase db(store);
+        if (StoreDatabase::Exists(store, name) && (!db.Open(name) || !db.DeleteDatabase()))
+            return false;
+    }
+    for (const QString& name : {kEarlierUpperBody, kEarlierLowerBody}) {
+        if (!StoreDatabase::Create(store, name, kDatabaseType, PropKind::FileTime, kDayKeyIdent))
+            return false;
+        StoreDatabase db(store);
+        if (!db.Open(name) || !db.AddRecord(SeedRecord()))
+            return false;
+        for (int d = 0; name == kEarlierUpperBody && d < days; ++d) {
+            StoreRecord r = EarlierDay(kDay.addDays(d));
+            AddHeader(r, d, 1);
+            AddSet(r, 1, 1, "Bench Press");
+            AddSet(r, 4, 1, "Dips");
+            if (!db.AddRecord(r))
+                return false;
+        }
+    }
+    return t.Commit();
+}
+
+// The child converts over and over until it is killed; whenever it dies, each day is either
+// still in the earlier database and nowhere else, or converted once and the source gone.
+TEST_F(EarlierDataTest, KilledWhileConvertingLeavesEachDayOnceBeforeOrAfter) {
+    constexpr int kDays = 30;
+    const QString path = temp_.path();
+    temp_.Close();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        QString error;
+        auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
+        if (!store)
+            _exit(2);
+        const ConversionHooks quiet;
+        for (int i = 1;; ++i) {
+            if (!BuildEarlier(*store, kDays))
+                _exit(3);
+            if (ConvertEarlierData(*store, user_, quiet) != ConversionOutcome::Finished)
+                _exit(4);
+            if (write(fds[1], &i, sizeof i) != sizeof i)
+                _exit(5);
+        }
+    }
+    close(fds[1]);
+    int i = 0, acked = 0;
+    while (acked < 15 && read(fds[0], &i, sizeof i) == sizeof i)
+        ++acked;
+    kill(child, SIGKILL);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the converter stopped by itself: " << WEXITSTATUS(status);
+    ASSERT_GE(acked, 15);
+
+    temp_.Reopen();
+    EXPECT_TRUE(store().IntegrityCheck());
+    auto days = [this](const QString& name) {
+        std::multiset<FileTime> keys;
+        for (const StoreRecord& r : All(name)) {
+            if (r.FileTimeAt(64) != SeedDayKey())
+                keys.insert(r.FileTimeAt(64).value_or(0));
+        }
+        return keys;
+    };
+    std::multiset<FileTime> all;
+    for (int d = 0; d < kDays; ++d)
+        all.insert(DayKey(kDay.addDays(d)));
+    if (StoreDatabase::Exists(store(), kEarlierUpperBody)) {
+        EXPECT_EQ(days(kEarlierUpperBody), all);
+        EXPECT_TRUE(days(Db(UserDb::UpperA)).empty());
+        EXPECT_TRUE(days(Db(UserDb::UpperB)).empty());
+    } else {
+        EXPECT_EQ(days(Db(UserDb::UpperA)), all);
+        EXPECT_EQ(days(Db(UserDb::UpperB)), all);
+    }
 }
 
 }  // namespace
