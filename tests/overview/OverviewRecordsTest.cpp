@@ -27,7 +27,7 @@ protected:
     CalendarMonth Month(int year, int month, bool separate = false) {
         return ReadCalendarMonth(store(), user_, year, month, separate);
     }
-    const CalendarCell& CellOf(const CalendarMonth& m, const QDate& d) {
+    CalendarCell CellOf(const CalendarMonth& m, const QDate& d) {
         for (const CalendarCell& c : m) {
             if (c.date == d)
                 return c;
@@ -122,7 +122,7 @@ TEST_F(OverviewRecordsTest, CellsCountCompletedWorkoutsAndTheirMinutes) {
     CompleteStrength(store(), user_, BodyRegion::Lower, both, 30);
     // Upper and lower as one workout (AsOne 0): its minutes once; separate (AsOne 1): the sum.
     for (bool separate : {false, true}) {
-        const CalendarCell& c = CellOf(Month(2026, 3, separate), both);
+        const CalendarCell c = CellOf(Month(2026, 3, separate), both);
         EXPECT_TRUE(c.upper && c.lower && !c.aerobic);
         EXPECT_EQ(c.count, 2);
         EXPECT_EQ(c.minutes, separate ? 75 : 45);
@@ -135,7 +135,7 @@ TEST_F(OverviewRecordsTest, CellsCountCompletedWorkoutsAndTheirMinutes) {
     const QDate mixed(2026, 3, 11);
     CompleteAerobic(store(), user_, mixed, {{20, 1}, {15, 0}, {10, 1}});
     CompleteStrength(store(), user_, BodyRegion::Lower, mixed, 25);
-    const CalendarCell& m = CellOf(Month(2026, 3), mixed);
+    const CalendarCell m = CellOf(Month(2026, 3), mixed);
     EXPECT_TRUE(m.aerobic && m.lower && !m.upper);
     EXPECT_EQ(m.count, 2);
     EXPECT_EQ(m.minutes, 55);
@@ -149,7 +149,7 @@ TEST_F(OverviewRecordsTest, CellsCountCompletedWorkoutsAndTheirMinutes) {
     // A day of the next month shown in March's grid.
     const QDate april(2026, 4, 2);
     CompleteAerobic(store(), user_, april, {{33, 1}});
-    const CalendarCell& a = CellOf(Month(2026, 3), april);
+    const CalendarCell a = CellOf(Month(2026, 3), april);
     EXPECT_EQ(a.count, 1);
     EXPECT_EQ(a.minutes, 33);
     EXPECT_EQ(TabOfSingleKind(a), 3);
