@@ -1,10 +1,126 @@
 #include "overview/CTodayPage.h"
 
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+#include "daily/FoodRecords.h"
+#include "overview/EarlierData.h"
+#include "overview/OverviewRecords.h"
+#include "platform/DialogUnits.h"
+#include "platform/Environment.h"
+#include "platform/Fonts.h"
+#include "platform/ModalHost.h"
+#include "shell/CConfirmDlg.h"
+#include "shell/CGoalList.h"
+#include "shell/CGoalsDlg.h"
+#include "shell/HelpText.h"
+#include "shell/IMainWindow.h"
+#include "store/Clock.h"
+#include "store/CurrentUser.h"
+#include "store/RecordStore.h"
+#include "store/RegistryValues.h"
+#include "store/StoreDatabase.h"
+
 namespace zel {
 
+QString ReleaseNotes(const RegistryValues& registry) {
+    return QStringLiteral(
+               "*Zelmora 2.0 Release Notes:\n\n"
+               "- For best performance, perform a soft reset of your Pocket PC after "
+               "installing Zelmora.  Periodically, if the program seems to load "
+               "slowly, a soft reset can help.\n\n"
+               "- The user guide is online at ") +
+           GuideUrl(registry) + QStringLiteral(".  For questions or suggestions, e-mail ") +
+           SupportEmail(registry) +
+           QStringLiteral(".  Best of luck in achieving your fitness goals!");
+}
+
 CTodayPage::CTodayPage(Environment& env, IMainWindow& main, QWidget* parent)
-    : CPage(env, main, parent) {
+    : CPage(env, main, parent), goals_(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("CTodayPage"));
+    goals_->setObjectName(QString::number(kCtlGoals));
+    goals_->setFont(TahomaFont(8));
+    goals_->setReadOnly(true);
+    // Read-only and never focused: no caret.
+    goals_->setFocusPolicy(Qt::NoFocus);
+    goals_->setTextInteractionFlags(Qt::NoTextInteraction);
+    goals_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    goals_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    goals_->setGeometry(DluRect(25, 95, 115, 48));
+}
+
+void CTodayPage::OnInitDialog() {
+    CPage::OnInitDialog();
+    FirstStartChecks();
+}
+
+void CTodayPage::FirstStartChecks() {
+    Environment& env = Env();
+    if (env.registry.GetDword(QStringLiteral("DontShow")) != 1) {
+        if (StoreDatabase::Exists(env.store, kVersionOneUpperBody))
+            env.modal.ShowMessage(kMsgVersionOneData);
+        CConfirmDlg notes(env, this);
+        notes.setObjectName(QStringLiteral("CConfirmDlg_releaseNotes"));
+        notes.SetMessage(ReleaseNotes(env.registry));
+        notes.SetDontShow();
+        env.modal.RunModal(notes);
+    }
+    if (StoreDatabase::Exists(env.store, kEarlierUpperBody)) {
+        ConversionHooks hooks;
+        hooks.showMessage = [&env](const QString& text) { env.modal.ShowMessage(text); };
+        hooks.refreshAllPages = [this] { Main().RefreshAllPages(); };
+        ConvertEarlierData(env.store, Main().User(), hooks);
+    }
+}
+
+TodayView CTodayPage::View() const {
+    Environment& env = Env();
+    const QDateTime now = env.clock.Now();
+    const CurrentUser& user = Main().User();
+    TodayView view;
+    view.date = QLocale().toString(now.date(), QLocale::LongFormat);
+    view.workout = WorkoutSummary(env.store, user, now.date());
+    view.meal = NextMealText(env.store, user, now.date(), now.time());
+    view.userName = user.DisplayName();
+    return view;
+}
+
+void CTodayPage::RefreshPage() {
+    update();
+}
+
+void CTodayPage::paintEvent(QPaintEvent*) {
+    const QString goals = ReadGoals(Env().folders);
+    if (goals_->toPlainText() != goals)
+        goals_->setPlainText(goals);
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    TodayPainter(Env().folders).Paint(painter, View());
+}
+
+void CTodayPage::Tap(const QPoint& point) {
+    // Every area that holds the point acts.
+    if (TodayPainter::WorkoutArea().contains(point)) {
+        if (const int tab =
+                TabOfSummary(WorkoutSummary(Env().store, Main().User(), Env().clock.Now().date()));
+            tab != 0) {
+            Main().SelectTab(tab);
+        }
+    }
+    if (TodayPainter::MealArea().contains(point))
+        Main().SelectTab(static_cast<int>(Tab::Food));
+    if (TodayPainter::GoalsArea().contains(point)) {
+        RunGoalsCommand(Env(), this, goals_->toPlainText());
+        update();
+    }
+}
+
+void CTodayPage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        Tap(event->position().toPoint());
+    CPage::mousePressEvent(event);
 }
 
 }  // namespace zel

@@ -1,14 +1,51 @@
-// The today page: the day's workouts, the next meal, the goals and the user.
+// The today page (template 133, tab 0): the day's workouts, the next meal, the goals and the
+// user, drawn by TodayPainter from texts read afresh at every paint. Creating it shows the
+// first-start notices and converts strength data kept in the earlier layout.
 #pragma once
 
+#include <QPoint>
+
+#include "overview/TodayPainter.h"
 #include "shell/CPage.h"
 
+class QPlainTextEdit;
+
 namespace zel {
+
+inline const QString kMsgVersionOneData = QStringLiteral(
+    "Version 1.x Zelmora data is on your device.  If you would like to import it into Zelmora "
+    "2.0, choose 'Menu' 'Utilities' and 'Import.'");
+inline const QString kVersionOneUpperBody = QStringLiteral("ZelUpperBody");
+
+class RegistryValues;
+// The release notes, with the guide's address and the support e-mail from the settings.
+QString ReleaseNotes(const RegistryValues& registry);
 
 class CTodayPage : public CPage {
     Q_OBJECT
 public:
+    static constexpr int kTemplate = 133;
+    static constexpr int kCtlGoals = 1008;
+
     CTodayPage(Environment& env, IMainWindow& main, QWidget* parent);
+
+    // What the next paint shows.
+    TodayView View() const;
+    QPlainTextEdit* GoalsField() const { return goals_; }
+    // A stylus tap at a point of the page.
+    void Tap(const QPoint& point);
+
+    void RefreshPage() override;
+
+protected:
+    void OnInitDialog() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void FirstStartChecks();
+
+    QPlainTextEdit* goals_;
 };
 
 }  // namespace zel

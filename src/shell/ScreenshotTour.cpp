@@ -6,6 +6,7 @@
 
 #include "aerobic/AerobicScreenshots.h"
 #include "daily/FoodScreenshots.h"
+#include "overview/OverviewScreenshots.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
 #include "reports/ReportScreenshots.h"
@@ -122,6 +123,7 @@ void RunScreenshotTour(CMainDlg& main, const QString& dir) {
     SaveFoodScreenshots(main, dir);
     SaveAerobicScreenshots(main, dir);
     SaveReportScreenshots(main, dir);
+    SaveOverviewScreenshots(main, dir);
     main.TabStrip()->setCurrentIndex(0);
     SaveShellDialogs(main);
     SaveUtilitiesScreenshots(main);

@@ -52,7 +52,10 @@ TEST(App, ScreenshotsOfTheStartAndOfEveryTab) {
     Outcome r = Zelmora({"--data-dir", data, "--screenshots", shots});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList files = QDir(shots).entryList({"*.png"}, QDir::Files, QDir::Name);
-    EXPECT_TRUE(files.contains("dialog_01_CInitDlg.png")) << files.join(' ').toStdString();
+    // The release notes of a first start come from inside the initializing dialog's run.
+    EXPECT_TRUE(files.contains("dialog_01_CConfirmDlg_releaseNotes.png"))
+        << files.join(' ').toStdString();
+    EXPECT_TRUE(files.contains("dialog_02_CInitDlg.png")) << files.join(' ').toStdString();
     for (const char* name :
          {"main_0_today.png", "main_1_upper.png", "main_2_lower.png", "main_3_aerobic.png",
           "main_4_food.png", "main_5_reports.png", "main_6_calendar.png"})

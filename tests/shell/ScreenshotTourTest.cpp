@@ -36,7 +36,8 @@ TEST(ScreenshotTour, PicturesEveryShellDialogAndChangesNothingStored) {
          {"CQuestionDlg", "CConfirmDlg_plain", "CConfirmDlg_requireYes", "CConfirmDlg_dontShow",
           "CListEditDlg", "CSelectUserDlg", "CListEditDlg_users", "COptionsDlg", "CAddMealDlg",
           "CGoalsDlg", "CPhotoDlg", "CAboutDlg", "CUtilitiesDlg", "CConfirmDlg_utilitiesHelp",
-          "CConfirmDlg_restore", "CConfirmDlg_deleteAll", "CConfirmDlg_export"})
+          "CConfirmDlg_restore", "CConfirmDlg_deleteAll", "CConfirmDlg_export", "CSelectWorkoutDlg",
+          "CConfirmDlg_releaseNotes"})
         EXPECT_EQ(files.filter(QString("_%1.png").arg(dialog)).size(), 1)
             << dialog << " in " << files.join(' ').toStdString();
 
@@ -45,7 +46,8 @@ TEST(ScreenshotTour, PicturesEveryShellDialogAndChangesNothingStored) {
     EXPECT_EQ(u.registry().GetDword("DontShow"), 0u);
     EXPECT_EQ(ReadListItems(u.store(), kUserList), (QStringList{"<add new user>", "Default"}));
     EXPECT_EQ(ReadListItems(u.store(), "ZelChestList").size(), 4);
-    EXPECT_EQ(files.filter("food_meals.png").size(), 1);
+    for (const char* page : {"food_meals.png", "today_summary.png", "calendar_month.png"})
+        EXPECT_EQ(files.filter(page).size(), 1) << page;
     // The sample day went away: Ann's food day holds only its key and the notes placeholder.
     const auto food = test::ReadDayRecord(u.store(), "Zel2FoodAnn", u.clock().Now().date());
     ASSERT_TRUE(food);

@@ -9,6 +9,7 @@ namespace zel::test {
 
 struct StartedMain {
     explicit StartedMain(UiEnv& u) : main(u.env()) {
+        u.registry().SetDword("DontShow", 1);  // the first-start notices were seen before
         u.host().Expect<CInitDlg>([](CInitDlg& init) { init.FireTimer(); });
         main.InitDialog();
     }

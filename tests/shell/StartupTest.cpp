@@ -24,6 +24,7 @@ using test::UiEnv;
 // Starts the main window as the program does, the initializing dialog's timer firing at once.
 struct Started {
     explicit Started(UiEnv& u) : main(u.env()) {
+        u.registry().SetDword("DontShow", 1);  // the first-start notices were seen before
         u.host().Expect<CInitDlg>([](CInitDlg& init) { init.FireTimer(); });
         main.InitDialog();
     }
@@ -82,6 +83,7 @@ TEST(Startup, ProgressStepsFallBetweenTheRightTexts) {
     ASSERT_TRUE(text);
     QObject::connect(text, &QLineEdit::textChanged,
                      [&] { progressAtText.push_back(main.InitDlg()->Progress()->value()); });
+    u.registry().SetDword("DontShow", 1);  // the first-start notices were seen before
     u.host().Expect<CInitDlg>([](CInitDlg& init) { init.FireTimer(); });
     main.InitDialog();
     EXPECT_EQ(progressAtText, (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 4, 4, 6}));
