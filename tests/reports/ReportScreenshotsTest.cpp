@@ -17,6 +17,7 @@ namespace {
 
 TEST(ReportScreenshots, PicturesTheGraphsAndLeavesTheStoreAsItWas) {
     UiEnv u;
+    u.registry().SetDword("DontShow", 1);  // the first-start notices were seen before
     u.host().Expect<CInitDlg>([](CInitDlg& init) { init.FireTimer(); });
     CMainDlg main(u.env());
     main.InitDialog();

@@ -23,6 +23,7 @@ protected:
     static inline const QDate kToday{2026, 3, 14};
 
     ReportsPageTest() {
+        u.registry().SetDword("DontShow", 1);  // the first-start notices were seen before
         u.host().Expect<CInitDlg>([](CInitDlg& init) { init.FireTimer(); });
         main.InitDialog();
         main.show();
