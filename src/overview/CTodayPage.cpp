@@ -22,6 +22,7 @@
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
 #include "store/StoreDatabase.h"
+#include "utilities/Version1Import.h"
 
 namespace zel {
 
@@ -59,7 +60,7 @@ void CTodayPage::OnInitDialog() {
 void CTodayPage::FirstStartChecks() {
     Environment& env = Env();
     if (env.registry.GetDword(QStringLiteral("DontShow")) != 1) {
-        if (StoreDatabase::Exists(env.store, kVersionOneUpperBody))
+        if (HasVersion1Data(env.store))
             env.modal.ShowMessage(kMsgVersionOneData);
         CConfirmDlg notes(env, this);
         notes.setObjectName(QStringLiteral("CConfirmDlg_releaseNotes"));

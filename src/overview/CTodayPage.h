@@ -15,7 +15,6 @@ namespace zel {
 inline const QString kMsgVersionOneData = QStringLiteral(
     "Version 1.x Zelmora data is on your device.  If you would like to import it into Zelmora "
     "2.0, choose 'Menu' 'Utilities' and 'Import.'");
-inline const QString kVersionOneUpperBody = QStringLiteral("ZelUpperBody");
 
 class RegistryValues;
 // The release notes, with the guide's address and the support e-mail from the settings.

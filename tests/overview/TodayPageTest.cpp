@@ -210,7 +210,7 @@ TEST(TodayPage, TapsOpenThePageOfTheSummarysFirstLetterTheFoodPageAndTheGoals) {
 TEST(TodayPage, FirstStartShowsTheNoticesUntilDontShowIsTicked) {
     UiEnv u;
     u.registry().SetString("SupportEmail", "help@example.net");
-    ASSERT_TRUE(StoreDatabase::Create(u.store(), kVersionOneUpperBody, kDatabaseType,
+    ASSERT_TRUE(StoreDatabase::Create(u.store(), QStringLiteral("ZelUpperBody"), kDatabaseType,
                                       PropKind::FileTime, kDayKeyIdent));
     QString notes;
     {
