@@ -12,6 +12,7 @@
 #include "shell/CInitDlg.h"
 #include "shell/CMainDlg.h"
 #include "strength/StrengthTestData.h"
+#include "support/PickUi.h"
 #include "support/UiEnv.h"
 
 namespace zel::test {
@@ -211,5 +212,36 @@ TEST_F(ReportsPageTest, NoPeriodChosenIsAnError) {
     EXPECT_EQ(p.LastSeries().outcome, ReportSeries::Outcome::Error);
 }
 
+TEST_F(ReportsPageTest, TheWheelOverAListWithoutTheFocusChangesNothing) {
+    CReportsPage& p = page();
+    Choose(p.KindBox(), "Wt Chest, Set #");
+    for (CPickCombo* box : {p.KindBox(), p.PeriodBox(), p.SetBox(), p.FilterBox()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const int before = box->currentIndex();
+        WheelOver(box);
+        WheelOver(box, 1);
+        EXPECT_EQ(box->currentIndex(), before);
+    }
+    EXPECT_EQ(p.KindBox()->currentText(), "Wt Chest, Set #");
+}
+
+TEST_F(ReportsPageTest, TheFilterEndsAboveTheTabStripAndTheKindListOpensWide) {
+    CReportsPage& p = page();
+    Choose(p.KindBox(), "Wt Chest, Set #");
+    const int tabTop = main.TabStrip()->geometry().top();
+    EXPECT_LE(p.FilterBox()->mapTo(&main, QPoint(0, p.FilterBox()->height())).y(), tabTop);
+    CPickCombo* box = p.KindBox();
+    const QFontMetrics metrics(box->view()->font());
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(box->itemText(i)));
+    box->showPopup();
+    QApplication::processEvents();
+    EXPECT_GE(box->view()->width(), longest);
+    box->hidePopup();
+    // One font for the page's four lists.
+    for (CPickCombo* other : {p.PeriodBox(), p.SetBox(), p.FilterBox()})
+        EXPECT_EQ(other->font(), box->font());
+}
 }  // namespace
 }  // namespace zel::test
