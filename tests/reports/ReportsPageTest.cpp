@@ -9,28 +9,16 @@
 #include "platform/Fonts.h"
 #include "reports/CReportsPage.h"
 #include "reports/ReportTestData.h"
-#include "shell/CInitDlg.h"
-#include "shell/CMainDlg.h"
 #include "strength/StrengthTestData.h"
+#include "support/MainUi.h"
 #include "support/PickUi.h"
-#include "support/UiEnv.h"
 
 namespace zel::test {
 namespace {
 
-class ReportsPageTest : public ::testing::Test {
+class ReportsPageTest : public MainUi {
 protected:
-    // The clock of UiEnv: 2026-03-14 09:30.
-    static inline const QDate kToday{2026, 3, 14};
-
-    ReportsPageTest() {
-        u.host().Expect<CInitDlg>([](CInitDlg& init) { init.FireTimer(); });
-        main.InitDialog();
-        main.show();
-        main.SelectTab(static_cast<int>(Tab::Reports));
-        QApplication::processEvents();
-    }
-    ~ReportsPageTest() override { EXPECT_TRUE(u.host().AllAnswered()); }
+    ReportsPageTest() : MainUi(static_cast<int>(Tab::Reports)) {}
 
     CReportsPage& page() { return *main.ReportsPage(); }
     // Chooses an item as the user does: the selection changes, then the list closes up.
@@ -48,9 +36,6 @@ protected:
             out << box->itemText(i);
         return out;
     }
-
-    UiEnv u;
-    CMainDlg main{u.env()};
 };
 
 TEST_F(ReportsPageTest, CreatedWithNoKindThePeriodAndSetChosenAndTheTemplatesPlaces) {
