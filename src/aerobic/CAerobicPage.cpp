@@ -169,12 +169,7 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     heartRateUpDown_ = new CUpDownCtrl(this);
     heartRateUpDown_->setGeometry(DluRect(49, 76, 11, 10));
 
-    notesEdit_ = new QPlainTextEdit(this);
-    notesEdit_->setObjectName(QStringLiteral("notesEdit"));
-    notesEdit_->setGeometry(DluRect(63, 64, 72, 23));
-    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    notesEdit_->setTabChangesFocus(true);
-    notesEdit_->installEventFilter(this);
+    notesEdit_ = MakeNotesEdit(DluRect(63, 64, 72, 23));
 
     ratingLabels_[0] = MakeLabel(this, "Min. 1-8", DluRect(0, 89, 18, 8));
     ratingLabels_[1] = MakeLabel(this, "9-16", DluRect(0, 103, 18, 8));

@@ -163,13 +163,8 @@ CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent)
     sleepQuality_->raise();
     feeling_->raise();
 
-    notesEdit_ = new QPlainTextEdit(this);
-    notesEdit_->setObjectName(QStringLiteral("notesEdit"));
-    notesEdit_->setGeometry(DluRect(0, 56, 82, 23));
-    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    notesEdit_->setTabChangesFocus(true);
+    notesEdit_ = MakeNotesEdit(DluRect(0, 56, 82, 23));
     notesEdit_->setFont(small);
-    notesEdit_->installEventFilter(this);
     connect(notesEdit_, &QPlainTextEdit::textChanged, this, [this] { OnFieldChanged(); });
 
     list_ = new CContextListCtrl(this);
