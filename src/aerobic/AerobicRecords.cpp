@@ -4,6 +4,7 @@
 #include "store/DayKey.h"
 #include "store/RecordStore.h"
 #include "store/StoreDatabase.h"
+#include "workout/DayDatabase.h"
 
 namespace zel {
 
@@ -163,22 +164,8 @@ bool AerobicRecords::DatabaseExists() const {
 
 bool AerobicRecords::EnsureDatabase() {
     lastError_.clear();
-    if (StoreDatabase::Exists(store_, dbName_))
-        return true;
     // Every later day needs an earlier record to begin from: the seed comes with the database.
-    StoreTransaction transaction(store_);
-    StoreDatabase db(store_);
-    if (!StoreDatabase::Create(store_, dbName_, kDatabaseType, PropKind::FileTime, kDayKeyIdent) ||
-        !db.Open(dbName_) || !db.AddRecord(SeedRecord())) {
-        Failed(db);
-        return false;
-    }
-    db.Close();
-    if (!transaction.Commit()) {
-        lastError_ = store_.LastError();
-        return false;
-    }
-    return true;
+    return EnsureDayDatabase(store_, dbName_, SeedRecord(), &lastError_);
 }
 
 AerobicOutcome AerobicRecords::FindDayRecord(const QDate& day, StoreRecord& record) {

@@ -1,7 +1,6 @@
 #include "aerobic/CAerobicPage.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 
 #include "platform/CDatePicker.h"
 #include "platform/CImageButton.h"
+#include "platform/CPickCombo.h"
 #include "platform/CUpDownCtrl.h"
 #include "platform/DateTimeExchange.h"
 #include "platform/DialogUnits.h"
@@ -59,16 +59,11 @@ const QString kNarrowComboStyle = QStringLiteral(
     "QComboBox::drop-down { width: 9px; border-left: 1px solid #b0b0b0; }"
     "QComboBox::down-arrow { image: url(:/images/combo_arrow.svg); width: 5px; height: 3px; }");
 
-// Every drop-down of the page, built in one place: the exercise and course boxes (editable, no
-// completion: only what is typed or picked counts) and the rating boxes.
-QComboBox* MakePickList(QWidget* parent, const QString& name, bool editable) {
-    auto* combo = new QComboBox(parent);
+// Every drop-down of the page, built in one place: the exercise and course boxes (editable: the
+// text stays as typed) and the rating boxes.
+CPickCombo* MakePickList(QWidget* parent, const QString& name, bool editable) {
+    auto* combo = new CPickCombo(editable, parent);
     combo->setObjectName(name);
-    combo->setEditable(editable);
-    if (editable) {
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);
-    }
     return combo;
 }
 
@@ -174,18 +169,13 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     heartRateUpDown_ = new CUpDownCtrl(this);
     heartRateUpDown_->setGeometry(DluRect(49, 76, 11, 10));
 
-    notesEdit_ = new QPlainTextEdit(this);
-    notesEdit_->setObjectName(QStringLiteral("notesEdit"));
-    notesEdit_->setGeometry(DluRect(63, 64, 72, 23));
-    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    notesEdit_->setTabChangesFocus(true);
-    notesEdit_->installEventFilter(this);
+    notesEdit_ = MakeNotesEdit(DluRect(63, 64, 72, 23));
 
     ratingLabels_[0] = MakeLabel(this, "Min. 1-8", DluRect(0, 89, 18, 8));
     ratingLabels_[1] = MakeLabel(this, "9-16", DluRect(0, 103, 18, 8));
     ratingLabels_[2] = MakeLabel(this, "17-20", DluRect(0, 111, 18, 8));
     for (int minute = 1; minute <= kRatingMinutes; ++minute) {
-        QComboBox* box = MakePickList(this, QStringLiteral("rating%1").arg(minute), false);
+        CPickCombo* box = MakePickList(this, QStringLiteral("rating%1").arg(minute), false);
         box->setStyleSheet(kNarrowComboStyle);
         for (int i = 0; i <= 10; ++i)
             box->addItem(QString::number(i));
@@ -205,7 +195,7 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     button2_->setObjectName(QStringLiteral("button2"));
     button2_->setGeometry(DluRect(72, 123, 64, 17));
 
-    for (QComboBox* box : {exerciseBox_, courseBox_}) {
+    for (CPickCombo* box : {exerciseBox_, courseBox_}) {
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
         connect(box, &QComboBox::editTextChanged, this, [this] { OnFieldChanged(); });
@@ -256,7 +246,7 @@ void CAerobicPage::OnInitDialog() {
         w->setFont(small);
     for (QLabel* label : ratingLabels_)
         label->setFont(small);
-    for (QComboBox* box : ratingBoxes_)
+    for (CPickCombo* box : ratingBoxes_)
         box->setFont(small);
 
     day_ = Env().clock.Now().date();
@@ -283,7 +273,7 @@ void CAerobicPage::DoDataExchange(DataExchange& dx) {
     DdxText(dx, exerciseBox_, exercise_.name);
     DdxText(dx, courseBox_, exercise_.course);
     for (int m = 1; m <= kRatingMinutes; ++m) {
-        QComboBox* box = ratingBoxes_[m - 1];
+        CPickCombo* box = ratingBoxes_[m - 1];
         int index = exercise_.ratings[m - 1];
         if (!dx.SaveAndValidate() && index >= box->count())
             index = -1;  // a stored rating this box does not offer shows as no selection
@@ -316,8 +306,7 @@ void CAerobicPage::SetPageDate(const QDate& date) {
 }
 
 void CAerobicPage::ReloadPage() {
-    // Another user: start again from today.
-    day_ = Env().clock.Now().date();
+    // Another user: the page's own day, from that user's database.
     UpdateData(false);
     LoadDay();
 }
@@ -575,7 +564,7 @@ void CAerobicPage::FillCourseBox() {
 
 void CAerobicPage::ApplyShowBox() {
     const bool show = Env().registry.GetDword(QStringLiteral("ShowBox")) == 1;
-    for (QComboBox* box : ratingBoxes_) {
+    for (CPickCombo* box : ratingBoxes_) {
         if (box->isVisibleTo(this) != show)
             box->setVisible(show);
     }

@@ -11,10 +11,10 @@
 #include <array>
 
 #include "aerobic/AerobicRecords.h"
+#include "platform/CPickCombo.h"
 #include "shell/CPage.h"
 
 class QCheckBox;
-class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
@@ -71,10 +71,10 @@ public:
     QLabel* TimeLabel() const { return timeLabel_; }
     QTimeEdit* ElapsedPicker() const { return elapsedPicker_; }
     QLabel* ExerciseLabel() const { return exerciseLabel_; }
-    QComboBox* ExerciseBox() const { return exerciseBox_; }
+    CPickCombo* ExerciseBox() const { return exerciseBox_; }
     CImageButton* ExerciseListButton() const { return exerciseList_; }
     QLabel* CourseLabel() const { return courseLabel_; }
-    QComboBox* CourseBox() const { return courseBox_; }
+    CPickCombo* CourseBox() const { return courseBox_; }
     CImageButton* CourseListButton() const { return courseList_; }
     QLabel* DistanceLabel() const { return distanceLabel_; }
     QLineEdit* DistanceEdit() const { return distanceEdit_; }
@@ -84,7 +84,7 @@ public:
     CUpDownCtrl* HeartRateUpDown() const { return heartRateUpDown_; }
     QPlainTextEdit* NotesEdit() const { return notesEdit_; }
     QLabel* RatingLabel(int row) const { return ratingLabels_[row]; }  // row 0..2
-    QComboBox* RatingBox(int minute) const { return ratingBoxes_[minute - 1]; }
+    CPickCombo* RatingBox(int minute) const { return ratingBoxes_[minute - 1]; }
     QPushButton* Button1() const { return button1_; }
     QPushButton* Button2() const { return button2_; }
 
@@ -126,10 +126,10 @@ private:
     QLabel* timeLabel_;
     QTimeEdit* elapsedPicker_;
     QLabel* exerciseLabel_;
-    QComboBox* exerciseBox_;
+    CPickCombo* exerciseBox_;
     CImageButton* exerciseList_;
     QLabel* courseLabel_;
-    QComboBox* courseBox_;
+    CPickCombo* courseBox_;
     CImageButton* courseList_;
     QLabel* distanceLabel_;
     QLineEdit* distanceEdit_;
@@ -139,7 +139,7 @@ private:
     CUpDownCtrl* heartRateUpDown_;
     QPlainTextEdit* notesEdit_;
     std::array<QLabel*, 3> ratingLabels_{};
-    std::array<QComboBox*, kRatingMinutes> ratingBoxes_{};
+    std::array<CPickCombo*, kRatingMinutes> ratingBoxes_{};
     QPushButton* button1_;
     QPushButton* button2_;
 };

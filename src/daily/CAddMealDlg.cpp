@@ -1,12 +1,12 @@
 #include "daily/CAddMealDlg.h"
 
-#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 
 #include "platform/CImageButton.h"
+#include "platform/CPickCombo.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
@@ -37,13 +37,10 @@ constexpr BoxPlace kBoxes[] = {
     {"Other/Supplement:", 4, 81, 90, 100, 90},
 };
 
-// An editable pick list, sorted, the typed text kept. One place builds them, so that they can
-// move to the platform's pick-list box.
-QComboBox* MakeItemBox(QWidget* parent, const QString& name, const QRect& rect, int dropHeight) {
-    auto* combo = new QComboBox(parent);
+// An editable pick list, sorted; the text stays as typed and never joins the list.
+CPickCombo* MakeItemBox(QWidget* parent, const QString& name, const QRect& rect, int dropHeight) {
+    auto* combo = new CPickCombo(true, parent);
     combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);  // a typed text never joins the list
     combo->setGeometry(rect);
     combo->setMaxVisibleItems(std::max(1, dropHeight / 8));
     return combo;

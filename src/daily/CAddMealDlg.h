@@ -9,8 +9,8 @@
 
 #include "daily/FoodRecords.h"
 #include "platform/CDialogBase.h"
+#include "platform/CPickCombo.h"
 
-class QComboBox;
 class QDateTimeEdit;
 
 namespace zel {
@@ -34,7 +34,7 @@ public:
     bool IsEditMode() const { return edit_; }
     QDateTimeEdit* TimePicker() const { return timePicker_; }
     CImageButton* NowButton() const { return nowButton_; }
-    QComboBox* ItemBox(Box box) const { return boxes_[box]; }
+    CPickCombo* ItemBox(Box box) const { return boxes_[box]; }
     CImageButton* EditListButton(Box box) const { return editButtons_[box]; }
 
     // Runs the list editor on the box's list, then fills the box again.
@@ -57,7 +57,7 @@ private:
 
     QDateTimeEdit* timePicker_;
     CImageButton* nowButton_;
-    std::array<QComboBox*, 4> boxes_{};
+    std::array<CPickCombo*, 4> boxes_{};
     std::array<CImageButton*, 4> editButtons_{};
 };
 

@@ -1,6 +1,5 @@
 #include "daily/CFoodLogPage.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include "daily/CAddMealDlg.h"
 #include "platform/CContextListCtrl.h"
 #include "platform/CDatePicker.h"
+#include "platform/CPickCombo.h"
 #include "platform/CUpDownCtrl.h"
 #include "platform/DateTimeExchange.h"
 #include "platform/DialogUnits.h"
@@ -68,13 +68,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& rect, const
     return label;
 }
 
-// The two rating lists ("0" .. "10", a pick only from the drop-down). One place builds them, so
-// that they can move to the platform's pick-list box.
-QComboBox* MakeRatingList(QWidget* parent, const QString& name, const QRect& rect,
-                          const QFont& font) {
-    auto* combo = new QComboBox(parent);
+// The two rating lists, "0" .. "10".
+CPickCombo* MakeRatingList(QWidget* parent, const QString& name, const QRect& rect,
+                           const QFont& font) {
+    auto* combo = new CPickCombo(false, parent);
     combo->setObjectName(name);
-    combo->setEditable(false);
     for (int i = 0; i < kRatingItems; ++i)
         combo->addItem(QString::number(i));
     combo->setFont(font);
@@ -154,7 +152,9 @@ CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent)
         MakeRatingList(this, QStringLiteral("sleepQuality"), DluRect(75, 14, 19, 71), small);
     MakeLabel(this, QStringLiteral("Overall Feeling:"), DluRect(97, 28, 21, 14), &small);
     feeling_ = MakeRatingList(this, QStringLiteral("feeling"), DluRect(118, 28, 19, 83), small);
-    for (QComboBox* list : {sleepQuality_, feeling_})
+    // Written on every change the user makes, by the drop-down or by the keys (a wheel reaches
+    // the list only while it has the focus).
+    for (CPickCombo* list : {sleepQuality_, feeling_})
         connect(list, &QComboBox::activated, this, [this] {
             if (!IsFilling())
                 SaveMeasurements();
@@ -163,13 +163,8 @@ CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent)
     sleepQuality_->raise();
     feeling_->raise();
 
-    notesEdit_ = new QPlainTextEdit(this);
-    notesEdit_->setObjectName(QStringLiteral("notesEdit"));
-    notesEdit_->setGeometry(DluRect(0, 56, 82, 23));
-    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    notesEdit_->setTabChangesFocus(true);
+    notesEdit_ = MakeNotesEdit(DluRect(0, 56, 82, 23));
     notesEdit_->setFont(small);
-    notesEdit_->installEventFilter(this);
     connect(notesEdit_, &QPlainTextEdit::textChanged, this, [this] { OnFieldChanged(); });
 
     list_ = new CContextListCtrl(this);
@@ -234,8 +229,8 @@ void CFoodLogPage::SetPageDate(const QDate& date) {
 }
 
 void CFoodLogPage::ReloadPage() {
-    // Another user: start again from today.
-    SetPageDate(Env().clock.Now().date());
+    // Another user: the page's own day, from that user's database.
+    SetPageDate(day_);
 }
 
 void CFoodLogPage::LoadTheDay() {

@@ -7,9 +7,9 @@
 #include <array>
 
 #include "daily/FoodRecords.h"
+#include "platform/CPickCombo.h"
 #include "shell/CPage.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -55,8 +55,8 @@ public:
     QLineEdit* Field(Measure m) const { return fields_[static_cast<int>(m)]; }
     // Every numeric field has one, body fat's in tenths of a percent.
     CUpDownCtrl* UpDown(Measure m) const { return upDowns_[static_cast<int>(m)]; }
-    QComboBox* SleepQualityList() const { return sleepQuality_; }
-    QComboBox* FeelingList() const { return feeling_; }
+    CPickCombo* SleepQualityList() const { return sleepQuality_; }
+    CPickCombo* FeelingList() const { return feeling_; }
     QPlainTextEdit* NotesEdit() const { return notesEdit_; }
     CContextListCtrl* MealList() const { return list_; }
     QLabel* ProteinCount() const { return counters_[0]; }
@@ -86,8 +86,8 @@ private:
     std::array<QLineEdit*, kMeasureCount> fields_{};
     std::array<CUpDownCtrl*, kMeasureCount> upDowns_{};
     QLineEdit* bodyFatTenths_;  // the body-fat arrows' hidden buddy
-    QComboBox* sleepQuality_;
-    QComboBox* feeling_;
+    CPickCombo* sleepQuality_;
+    CPickCombo* feeling_;
     QPlainTextEdit* notesEdit_;
     CContextListCtrl* list_;
     std::array<QLabel*, 3> counters_{};

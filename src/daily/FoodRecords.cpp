@@ -7,6 +7,7 @@
 #include "store/DayKey.h"
 #include "store/RecordStore.h"
 #include "store/StoreDatabase.h"
+#include "workout/DayDatabase.h"
 
 namespace zel {
 
@@ -111,18 +112,11 @@ FoodOutcome FoodRecords::Failed(const StoreDatabase& db) {
 
 bool FoodRecords::EnsureDatabase() {
     messages_.clear();
-    if (StoreDatabase::Exists(store_, dbName_))
+    QString error;
+    if (EnsureDayDatabase(store_, dbName_, SeedRecord(), &error))
         return true;
-    // A database without its seed record would break the walks that expect it.
-    StoreTransaction transaction(store_);
-    StoreDatabase db(store_);
-    if (!StoreDatabase::Create(store_, dbName_, kDatabaseType, PropKind::FileTime, kDayKeyIdent) ||
-        !db.Open(dbName_) || !db.AddRecord(SeedRecord())) {
-        Failed(db);
-        return false;
-    }
-    db.Close();
-    return Commit(transaction) == FoodOutcome::Done;
+    messages_ << error;
+    return false;
 }
 
 FoodOutcome FoodRecords::Commit(StoreTransaction& transaction) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "store/StoreProperty.h"
-#include "strength/StrengthRecords.h"  // kIdNotes and kNotesPlaceholder are shared by all logs
+#include "workout/WorkoutTime.h"
 
 namespace zel {
 

@@ -9,6 +9,13 @@ CDialogBase::CDialogBase(Environment& env, QWidget* parent) : QDialog(parent), e
     InstallWheelGuard();
 }
 
+CDialogBase::~CDialogBase() {
+    // Taking the dialog down moves the focus out of its controls, and a control that reports
+    // leaving (a field's editing finished) must not reach handlers of a dialog already half gone.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 void CDialogBase::InitDialog() {
     if (initialized_)
         return;

@@ -15,6 +15,7 @@ class CDialogBase : public QDialog {
     Q_OBJECT
 public:
     explicit CDialogBase(Environment& env, QWidget* parent = nullptr);
+    ~CDialogBase() override;
 
     Environment& Env() const { return env_; }
 

@@ -1,10 +1,10 @@
 #include "reports/CReportsPage.h"
 
-#include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
+#include "platform/CPickCombo.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
@@ -22,8 +22,8 @@ constexpr int kComboFontPixels = 11;
 constexpr int kClosedHeight = 18;
 
 // Every combo box of the page: a drop-down list at its template position, in Tahoma 11.
-QComboBox* MakeDropDownList(QWidget* parent, int x, int y, int width, int droppedHeight) {
-    auto* box = new QComboBox(parent);
+CPickCombo* MakeDropDownList(QWidget* parent, int x, int y, int width, int droppedHeight) {
+    auto* box = new CPickCombo(false, parent);
     const QRect r = DluRect(x, y, width, droppedHeight);
     box->setGeometry(r.x(), r.y(), r.width(), kClosedHeight);
     box->setFont(TahomaFontPixels(kComboFontPixels));
@@ -65,9 +65,12 @@ CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent)
     filterBox_->hide();
 
     connect(kindBox_, &QComboBox::currentIndexChanged, this, &CReportsPage::OnKindChanged);
-    // A choice made in a list (it closes up) repaints.
-    for (QComboBox* box : {kindBox_, periodBox_, setBox_})
-        connect(box, &QComboBox::activated, this, [this] { update(); });
+    // A choice made in a list (it closes up) repaints; so does one made by the keys, which the
+    // graph shows as well.
+    for (CPickCombo* box : {kindBox_, periodBox_, setBox_}) {
+        connect(box, &CPickCombo::picked, this, [this] { update(); });
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { update(); });
+    }
     connect(filterBox_, &QComboBox::currentIndexChanged, this, &CReportsPage::OnFilterChanged);
     CGraphPainter::ResetSlots(pointSlots_);
 }

@@ -6,11 +6,10 @@
 
 #include <optional>
 
+#include "platform/CPickCombo.h"
 #include "reports/CGraphPainter.h"
 #include "reports/ReportSeries.h"
 #include "shell/CPage.h"
-
-class QComboBox;
 
 namespace zel {
 
@@ -19,10 +18,10 @@ class CReportsPage : public CPage {
 public:
     CReportsPage(Environment& env, IMainWindow& main, QWidget* parent);
 
-    QComboBox* KindBox() const { return kindBox_; }
-    QComboBox* PeriodBox() const { return periodBox_; }
-    QComboBox* SetBox() const { return setBox_; }
-    QComboBox* FilterBox() const { return filterBox_; }
+    CPickCombo* KindBox() const { return kindBox_; }
+    CPickCombo* PeriodBox() const { return periodBox_; }
+    CPickCombo* SetBox() const { return setBox_; }
+    CPickCombo* FilterBox() const { return filterBox_; }
 
     // What the last paint drew, and the slots it filled.
     const ReportSeries& LastSeries() const { return series_; }
@@ -48,10 +47,10 @@ private:
     void FillFilterBox();
     void ReportError();
 
-    QComboBox* kindBox_;
-    QComboBox* periodBox_;
-    QComboBox* setBox_;
-    QComboBox* filterBox_;
+    CPickCombo* kindBox_;
+    CPickCombo* periodBox_;
+    CPickCombo* setBox_;
+    CPickCombo* filterBox_;
 
     QString filter_;
     ExerciseFilterNames filterNames_;

@@ -6,6 +6,9 @@
 
 #include "platform/CDialogBase.h"
 
+class QPlainTextEdit;
+class QRect;
+
 namespace zel {
 
 class IMainWindow;
@@ -36,6 +39,10 @@ public:
     virtual void OnCommand(int) {}
 
 protected:
+    // The notes field of a data page at rect: its scroll bar always shown, Tab moving on, and
+    // its events passed to the page's eventFilter (where the placeholder goes on focus).
+    QPlainTextEdit* MakeNotesEdit(const QRect& rect);
+
     // Enter and Escape do not end a page.
     void OnOK() override {}
     void OnCancel() override {}

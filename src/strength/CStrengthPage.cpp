@@ -69,12 +69,7 @@ CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* paren
     dayPicker_->setObjectName(QStringLiteral("dayPicker"));
     dayPicker_->setGeometry(DluRect(1, 2, 54, 11));
 
-    notesEdit_ = new QPlainTextEdit(this);
-    notesEdit_->setObjectName(QStringLiteral("notesEdit"));
-    notesEdit_->setGeometry(DluRect(2, 16, 72, 29));
-    notesEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    notesEdit_->setTabChangesFocus(true);
-    notesEdit_->installEventFilter(this);
+    notesEdit_ = MakeNotesEdit(DluRect(2, 16, 72, 29));
 
     startNow_ =
         new CImageButton(QStringLiteral("btn_now_up"), QStringLiteral("btn_now_down"), this);

@@ -4,6 +4,7 @@
 #include "store/DayKey.h"
 #include "store/RecordStore.h"
 #include "store/StoreDatabase.h"
+#include "workout/DayDatabase.h"
 
 namespace zel {
 
@@ -103,22 +104,7 @@ RecordOutcome StrengthRecords::OpenDayRecord(StoreDatabase& db, const QString& n
 }
 
 bool StrengthRecords::EnsureDatabase(const QString& name) {
-    if (StoreDatabase::Exists(store_, name))
-        return true;
-    // A database without its seed record would break the walks that expect it.
-    StoreTransaction transaction(store_);
-    StoreDatabase db(store_);
-    if (!StoreDatabase::Create(store_, name, kDatabaseType, PropKind::FileTime, kDayKeyIdent) ||
-        !db.Open(name) || !db.AddRecord(SeedRecord())) {
-        Failed(db);
-        return false;
-    }
-    db.Close();
-    if (!transaction.Commit()) {
-        lastError_ = store_.LastError();
-        return false;
-    }
-    return true;
+    return EnsureDayDatabase(store_, name, SeedRecord(), &lastError_);
 }
 
 bool StrengthRecords::EnsureDatabases() {

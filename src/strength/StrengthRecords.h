@@ -28,7 +28,6 @@ inline constexpr std::uint16_t kIdStartHour = 102;
 inline constexpr std::uint16_t kIdStartMinute = 103;
 inline constexpr std::uint16_t kIdElapsedMinutes = 104;
 inline constexpr std::uint16_t kIdCompleted = 105;
-inline constexpr std::uint16_t kIdNotes = 1132;
 inline constexpr std::uint16_t kIdElapsedSeconds = 1133;
 
 inline constexpr int kSetGroupCount = 6;

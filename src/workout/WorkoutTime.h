@@ -13,8 +13,10 @@
 
 namespace zel {
 
-// Stands for empty notes wherever a workout's notes are shown.
+// Stands for empty notes wherever a workout's or a day's notes are shown.
 inline const QString kNotesPlaceholder = QStringLiteral("<Click to add Notes>");
+// The notes property of the strength and the food day records.
+inline constexpr std::uint16_t kIdNotes = 1132;
 
 // Wall-clock date and time (see above).
 QDateTime WallClock(const QDate& date, const QTime& time);

@@ -23,6 +23,7 @@
 #include "store/NamedLists.h"
 #include "store/RegistryValues.h"
 #include "strength/StrengthUi.h"
+#include "support/PickUi.h"
 
 namespace zel {
 namespace {
@@ -426,6 +427,80 @@ TEST_F(AerobicPageTest, ChangedDateMovesEveryPageOnlyWithCkDate) {
         EXPECT_TRUE(Day(day));
         EXPECT_EQ(upper().Day(), ckDate ? day : kToday);
     }
+}
+
+TEST_F(AerobicPageTest, TypedNamesAreStoredAsTypedNeverCompletedOrReCased) {
+    CAerobicPage& p = page();
+    ASSERT_GT(p.ExerciseBox()->count(), 0);
+    const QString item = p.ExerciseBox()->itemText(0);
+    // An item in other case, a prefix of it, a name of no item.
+    for (const QString& typed : {item.toLower(), item.left(3), QStringLiteral("Hill sprints")}) {
+        SCOPED_TRACE(typed.toStdString());
+        test::TypeAndLeave(p.ExerciseBox(), typed);
+        EXPECT_EQ(p.ExerciseBox()->currentText(), typed);
+        EXPECT_EQ(StoredSlot(1).name, typed);
+    }
+    test::ChooseFromList(p.ExerciseBox(), item);
+    EXPECT_EQ(p.ExerciseBox()->ShownBeforePick(), "Hill sprints");
+    EXPECT_EQ(StoredSlot(1).name, item);
+}
+
+TEST_F(AerobicPageTest, TheWheelOverABoxWithoutTheFocusChangesNothing) {
+    CAerobicPage& p = page();
+    p.RatingBox(3)->setCurrentIndex(5);
+    p.ExerciseBox()->setEditText(p.ExerciseBox()->itemText(1));
+    const AerobicExercise before = StoredSlot(1);
+    p.DistanceEdit()->setFocus();
+    for (QWidget* w : std::initializer_list<QWidget*>{p.RatingBox(3), p.ExerciseBox(),
+                                                      p.ExerciseBox()->lineEdit()}) {
+        test::WheelOver(w);
+        test::WheelOver(w, 1);
+    }
+    EXPECT_EQ(p.RatingBox(3)->currentIndex(), 5);
+    EXPECT_EQ(p.ExerciseBox()->currentText(), before.name);
+    EXPECT_EQ(StoredSlot(1).ratings, before.ratings);
+    EXPECT_EQ(StoredSlot(1).name, before.name);
+}
+
+TEST_F(AerobicPageTest, AUserChangeKeepsThePagesOwnDay) {
+    const QDate day = kToday.addDays(-4);
+    page().DayPicker()->setDate(day);
+    ASSERT_EQ(Records().WriteSlot(day, 1, TaggedExercise(1, day)), AerobicOutcome::Done);
+    page().RefreshPage();
+    ASSERT_EQ(page().ExerciseBox()->currentText(), "Exercise 1");
+
+    main.ChangeUser(QStringLiteral("Ann"));
+    EXPECT_EQ(page().Day(), day);
+    EXPECT_EQ(page().DayPicker()->date(), day);
+    EXPECT_NE(page().ExerciseBox()->currentText(), "Exercise 1");
+    EXPECT_TRUE(test::ReadDayRecord(u.store(), QStringLiteral("Zel2AerobicAnn"), day));
+    EXPECT_FALSE(test::ReadDayRecord(u.store(), QStringLiteral("Zel2AerobicAnn"), kToday));
+
+    main.ChangeUser(QString());
+    EXPECT_EQ(page().Day(), day);
+    EXPECT_EQ(page().ExerciseBox()->currentText(), "Exercise 1");
+}
+
+TEST_F(AerobicPageTest, TheButtonsEndAboveTheTabStripAndTheListsOpenWide) {
+    const int tabTop = main.TabStrip()->geometry().top();
+    for (QWidget* w :
+         {static_cast<QWidget*>(page().Button1()), static_cast<QWidget*>(page().Button2()),
+          static_cast<QWidget*>(page().RatingBox(20))}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_LE(w->mapTo(&main, QPoint(0, w->height())).y(), tabTop);
+    }
+    CPickCombo* box = page().ExerciseBox();
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        longest = std::max(longest,
+                           QFontMetrics(box->view()->font()).horizontalAdvance(box->itemText(i)));
+    box->showPopup();
+    QApplication::processEvents();
+    EXPECT_GE(box->view()->width(), longest);
+    box->hidePopup();
+    // One font for every rating box.
+    for (int m = 2; m <= kRatingMinutes; ++m)
+        EXPECT_EQ(page().RatingBox(m)->font(), page().RatingBox(1)->font()) << m;
 }
 
 }  // namespace

@@ -1,15 +1,13 @@
 #include "aerobic/AerobicRecords.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <set>
 
 #include "aerobic/AerobicTestData.h"
 #include "store/CurrentUser.h"
 #include "store/RegistryValues.h"
+#include "support/KilledWriter.h"
 #include "support/TempStore.h"
 
 namespace zel {
@@ -353,41 +351,17 @@ TEST_F(AerobicRecordsTest, KilledWhileRemovingASlotLeavesTheRecordBeforeOrAfter)
     Day(kDay, {{1, 1}, {2, 2}, {3, 3}});
     const QString path = temp_.path();
     temp_.Close();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        QString error;
-        auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
-        if (!store)
-            _exit(2);
-        AerobicRecords r(*store, user_);
-        for (int i = 1;; ++i) {
-            if (r.RemoveSlot(kDay, 1, nullptr) != AerobicOutcome::Done)
-                _exit(3);
-            StoreTransaction refill(*store);
-            for (int slot = 1; slot <= 3; ++slot) {
-                if (r.WriteSlot(kDay, slot, TaggedExercise(slot, kDay)) != AerobicOutcome::Done)
-                    _exit(4);
-            }
-            if (!refill.Commit())
-                _exit(5);
-            if (write(fds[1], &i, sizeof i) != sizeof i)
-                _exit(6);
+    ASSERT_NO_FATAL_FAILURE(test::KillWriterAfter(path, 40, [this](RecordStore& store) {
+        AerobicRecords r(store, user_);
+        if (r.RemoveSlot(kDay, 1, nullptr) != AerobicOutcome::Done)
+            return 3;
+        StoreTransaction refill(store);
+        for (int slot = 1; slot <= 3; ++slot) {
+            if (r.WriteSlot(kDay, slot, TaggedExercise(slot, kDay)) != AerobicOutcome::Done)
+                return 4;
         }
-    }
-    close(fds[1]);
-    int i = 0, acked = 0;
-    while (acked < 40 && read(fds[0], &i, sizeof i) == sizeof i)
-        ++acked;
-    kill(child, SIGKILL);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
-    ASSERT_GE(acked, 40);
+        return refill.Commit() ? 0 : 5;
+    }));
 
     temp_.Reopen();
     EXPECT_TRUE(temp_.store().IntegrityCheck());

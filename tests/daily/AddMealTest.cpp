@@ -8,6 +8,7 @@
 #include "shell/CListEditDlg.h"
 #include "store/DayKey.h"
 #include "store/NamedLists.h"
+#include "support/PickUi.h"
 
 namespace zel {
 namespace {
@@ -131,5 +132,30 @@ TEST_F(AddMealTest, FoodPictureIsPaintedTopRightWhenPresent) {
     EXPECT_NE(without.pixelColor(190, 5), QColor(255, 0, 255));
 }
 
+TEST_F(AddMealTest, TypedItemsAreStoredAsTypedNeverCompletedOrReCased) {
+    QString protein, vegetable;
+    RunAdd([&protein, &vegetable](CAddMealDlg& d) {
+        CPickCombo* box = d.ItemBox(CAddMealDlg::Protein);
+        ASSERT_GT(box->count(), 0);
+        protein = box->itemText(0).left(3);  // a prefix of an item
+        test::TypeAndLeave(box, protein);
+        test::TypeAndLeave(d.ItemBox(CAddMealDlg::Carbohydrate), "brown rice");
+        test::TypeAndLeave(d.ItemBox(CAddMealDlg::Other), "Fish oil caps");
+        // A choice from the list replaces the typed text.
+        CPickCombo* veg = d.ItemBox(CAddMealDlg::Vegetable);
+        ASSERT_GT(veg->count(), 0);
+        vegetable = veg->itemText(0);
+        test::TypeAndLeave(veg, "kale");
+        test::ChooseFromList(veg, vegetable);
+        EXPECT_EQ(veg->ShownBeforePick(), "kale");
+        EXPECT_EQ(d.ItemBox(CAddMealDlg::Carbohydrate)->currentText(), "brown rice");
+        d.PressOk();
+    });
+    EXPECT_EQ(Column(1), QStringList{protein});
+    EXPECT_EQ(Column(2), QStringList{"brown rice"});
+    EXPECT_EQ(Column(3), QStringList{vegetable});
+    EXPECT_EQ(Column(4), QStringList{"Fish oil caps"});
+    EXPECT_FALSE(ListHasItem(u.store(), "ZelCarbList", "brown rice"));
+}
 }  // namespace
 }  // namespace zel

@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "store/DayKey.h"
 #include "store/RegistryValues.h"
+#include "support/PickUi.h"
 
 namespace zel {
 namespace {
@@ -256,5 +257,49 @@ TEST(FoodLogPageTime, TimesShowAsHourMinutesAndTheFirstLetterOfAmPm) {
     EXPECT_EQ(CFoodLogPage::MealTimeText(QTime(23, 59)), "11:59P");
 }
 
+TEST_F(FoodLogPageTest, TheWheelOverAListWithoutTheFocusChangesNothing) {
+    page().SleepQualityList()->setCurrentIndex(4);
+    emit page().SleepQualityList()->activated(4);
+    const StoreRecord before = *Stored();
+    page().Field(Measure::Weight)->setFocus();
+    for (CPickCombo* list : {page().SleepQualityList(), page().FeelingList()}) {
+        test::WheelOver(list);
+        test::WheelOver(list, 1);
+    }
+    EXPECT_EQ(page().SleepQualityList()->currentIndex(), 4);
+    EXPECT_EQ(page().FeelingList()->currentIndex(), 0);
+    EXPECT_EQ(*Stored(), before);
+}
+
+TEST_F(FoodLogPageTest, AUserChangeKeepsThePagesOwnDay) {
+    const QDate day = kToday.addDays(-6);
+    page().DayPicker()->setDate(day);
+    page().Field(Measure::Weight)->setText("182");
+    ASSERT_EQ(Stored(day)->UInt16At(1002), 182);
+
+    main.ChangeUser(QStringLiteral("Ann"));
+    EXPECT_EQ(page().Day(), day);
+    EXPECT_EQ(page().DayPicker()->date(), day);
+    EXPECT_NE(page().Field(Measure::Weight)->text(), "182");
+    EXPECT_TRUE(test::ReadDayRecord(u.store(), QStringLiteral("Zel2FoodAnn"), day));
+    EXPECT_FALSE(test::ReadDayRecord(u.store(), QStringLiteral("Zel2FoodAnn"), kToday));
+
+    main.ChangeUser(QString());
+    EXPECT_EQ(page().Day(), day);
+    EXPECT_EQ(page().Field(Measure::Weight)->text(), "182");
+}
+
+TEST_F(FoodLogPageTest, TheCountersAndTheListEndAboveTheTabStripAndTheRatingListsMatch) {
+    const int tabTop = main.TabStrip()->geometry().top();
+    for (QLabel* counter : {page().ProteinCount(), page().CarbCount(), page().VegCount()}) {
+        // The counter's line of text, not only its top, shows above the strip.
+        const int textBottom =
+            counter->mapTo(&main, QPoint(0, 0)).y() + QFontMetrics(counter->font()).height();
+        EXPECT_LE(textBottom, tabTop) << counter->objectName().toStdString();
+    }
+    CContextListCtrl* list = page().MealList();
+    EXPECT_LE(list->mapTo(&main, QPoint(0, list->height())).y(), tabTop);
+    EXPECT_EQ(page().FeelingList()->font(), page().SleepQualityList()->font());
+}
 }  // namespace
 }  // namespace zel

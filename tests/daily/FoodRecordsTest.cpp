@@ -1,9 +1,6 @@
 #include "daily/FoodRecords.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <functional>
@@ -14,6 +11,7 @@
 #include "store/DayKey.h"
 #include "store/StoreDatabase.h"
 #include "strength/StrengthTestData.h"
+#include "support/KilledWriter.h"
 #include "support/TempStore.h"
 
 namespace zel {
@@ -255,45 +253,21 @@ TEST_F(FoodRecordsTest, KilledDuringResortsLeavesTheDayBeforeOrAfter) {
         Add(At(6 + i, 0, qPrintable(QStringLiteral("P%1").arg((6 + i) * 60))));
     temp_.Close();
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        QString error;
-        auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
-        if (!store)
-            _exit(2);
-        FoodRecords r(*store, kDb);
-        for (int i = 0;; ++i) {
-            // Slot 1 (the earliest) moves a minute past the last.
-            StoreRecord day;
-            {
-                StoreDatabase db(*store);
-                if (!db.Open(kDb) || !db.SeekEqual(DayKeyProp(kDay)) || !db.ReadCurrent(day))
-                    _exit(3);
-            }
-            std::vector<Meal> meals = ReadMeals(day);
-            Meal m = meals.front();
-            const int minute = minuteOf(meals.back().time) + 1;
-            m.time = QTime(minute / 60, minute % 60);
-            m.protein = QStringLiteral("P%1").arg(minute);
-            if (r.EditMeal(kDay, 1, m) != FoodOutcome::Done)
-                _exit(4);
-            if (write(fds[1], &i, sizeof i) != sizeof i)
-                _exit(5);
+    ASSERT_NO_FATAL_FAILURE(test::KillWriterAfter(path, 40, [&](RecordStore& store) {
+        // Slot 1 (the earliest) moves a minute past the last.
+        StoreRecord day;
+        {
+            StoreDatabase db(store);
+            if (!db.Open(kDb) || !db.SeekEqual(DayKeyProp(kDay)) || !db.ReadCurrent(day))
+                return 3;
         }
-    }
-    close(fds[1]);
-    int i = 0, acked = 0;
-    while (acked < 40 && read(fds[0], &i, sizeof i) == sizeof i)
-        ++acked;
-    kill(child, SIGKILL);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+        std::vector<Meal> meals = ReadMeals(day);
+        Meal m = meals.front();
+        const int minute = minuteOf(meals.back().time) + 1;
+        m.time = QTime(minute / 60, minute % 60);
+        m.protein = QStringLiteral("P%1").arg(minute);
+        return FoodRecords(store, kDb).EditMeal(kDay, 1, m) == FoodOutcome::Done ? 0 : 4;
+    }));
 
     temp_.Reopen();
     EXPECT_TRUE(store().IntegrityCheck());

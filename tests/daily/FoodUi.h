@@ -7,36 +7,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFocusEvent>
 #include <QLineEdit>
-#include <QMenu>
 
 #include "daily/CAddMealDlg.h"
 #include "daily/CFoodLogPage.h"
 #include "platform/CContextListCtrl.h"
 #include "platform/ResourceIds.h"
-#include "shell/CInitDlg.h"
-#include "shell/CMainDlg.h"
 #include "store/StoreDatabase.h"
 #include "strength/StrengthTestData.h"
-#include "support/UiEnv.h"
+#include "support/MainUi.h"
 
 namespace zel::test {
 
-class FoodUi : public ::testing::Test {
+class FoodUi : public MainUi {
 protected:
-    // The clock of UiEnv: 2026-03-14 09:30.
-    static inline const QDate kToday{2026, 3, 14};
-
-    FoodUi() {
-        u.registry().SetDword("DontShow", 1);  // the first-start notices were seen before
-        u.host().Expect<CInitDlg>([](CInitDlg& init) { init.FireTimer(); });
-        main.InitDialog();
-        main.show();
-        main.SelectTab(static_cast<int>(Tab::Food));
-        QApplication::processEvents();
-    }
-    ~FoodUi() override { EXPECT_TRUE(u.host().AllAnswered()); }
+    FoodUi() : MainUi(static_cast<int>(Tab::Food)) {}
 
     CFoodLogPage& page() { return *main.FoodLogPage(); }
     std::optional<StoreRecord> Stored(const QDate& day = kToday) {
@@ -63,30 +48,6 @@ protected:
             texts << page().MealList()->RowText(r, column);
         return texts;
     }
-    static void Focus(QWidget* w, QEvent::Type type) {
-        QFocusEvent event(type, Qt::MouseFocusReason);
-        QApplication::sendEvent(w, &event);
-    }
-    static void Choose(QMenu* menu, const QString& text) {
-        ASSERT_NE(menu, nullptr);
-        for (QAction* a : menu->actions()) {
-            if (a->text() == text) {
-                menu->hide();
-                a->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-    }
-    static QStringList MenuTexts(const QMenu* menu) {
-        QStringList texts;
-        for (const QAction* a : menu->actions())
-            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        return texts;
-    }
-
-    UiEnv u;
-    CMainDlg main{u.env()};
 };
 
 }  // namespace zel::test

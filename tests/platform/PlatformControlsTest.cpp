@@ -174,6 +174,52 @@ TEST(WheelGuard, AValueBoxTurnsOnlyWithTheFocusOtherwiseTheWheelGoesToItsHolder)
     }
 }
 
+// A dialog whose field writes the dialog when the user leaves it.
+class LeavingDialog : public CDialogBase {
+public:
+    LeavingDialog(Environment& env, int& lateCalls, QWidget* parent) : CDialogBase(env, parent) {
+        setWindowFlags(Qt::Widget);  // a page inside a window
+        field->setGeometry(0, 0, 60, 20);
+        next->setGeometry(0, 30, 60, 20);
+        connect(field, &QLineEdit::editingFinished, this, [this, &lateCalls] {
+            if (gone_)
+                ++lateCalls;
+            else
+                UpdateData(true);
+        });
+    }
+    ~LeavingDialog() override { gone_ = true; }
+    QLineEdit* field = new QLineEdit(this);
+    QLineEdit* next = new QLineEdit(this);
+
+protected:
+    void DoDataExchange(DataExchange& dx) override { DdxText(dx, field, text_); }
+
+private:
+    QString text_;
+    bool gone_ = false;
+};
+
+TEST(DialogBase, ADialogTakenDownWithTheFocusInAFieldHearsNothingFromIt) {
+    test::UiEnv u;
+    QWidget window;
+    auto* outside = new QLineEdit(&window);
+    outside->setGeometry(0, 100, 60, 20);
+    int lateCalls = 0;
+    auto* dialog = new LeavingDialog(u.env(), lateCalls, &window);
+    dialog->setGeometry(0, 0, 80, 60);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    dialog->field->setFocus();
+    dialog->field->setText(QStringLiteral("12"));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), dialog->field);
+    // Taken down, the dialog hands the focus on, and its field reports leaving.
+    delete dialog;
+    EXPECT_EQ(lateCalls, 0);
+}
+
 TEST(UpDown, StepsByOneFromTheShownValueWithinItsRange) {
     QLineEdit buddy;
     CUpDownCtrl arrows;

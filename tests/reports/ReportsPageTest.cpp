@@ -9,28 +9,16 @@
 #include "platform/Fonts.h"
 #include "reports/CReportsPage.h"
 #include "reports/ReportTestData.h"
-#include "shell/CInitDlg.h"
-#include "shell/CMainDlg.h"
 #include "strength/StrengthTestData.h"
-#include "support/UiEnv.h"
+#include "support/MainUi.h"
+#include "support/PickUi.h"
 
 namespace zel::test {
 namespace {
 
-class ReportsPageTest : public ::testing::Test {
+class ReportsPageTest : public MainUi {
 protected:
-    // The clock of UiEnv: 2026-03-14 09:30.
-    static inline const QDate kToday{2026, 3, 14};
-
-    ReportsPageTest() {
-        u.registry().SetDword("DontShow", 1);  // the first-start notices were seen before
-        u.host().Expect<CInitDlg>([](CInitDlg& init) { init.FireTimer(); });
-        main.InitDialog();
-        main.show();
-        main.SelectTab(static_cast<int>(Tab::Reports));
-        QApplication::processEvents();
-    }
-    ~ReportsPageTest() override { EXPECT_TRUE(u.host().AllAnswered()); }
+    ReportsPageTest() : MainUi(static_cast<int>(Tab::Reports)) {}
 
     CReportsPage& page() { return *main.ReportsPage(); }
     // Chooses an item as the user does: the selection changes, then the list closes up.
@@ -48,9 +36,6 @@ protected:
             out << box->itemText(i);
         return out;
     }
-
-    UiEnv u;
-    CMainDlg main{u.env()};
 };
 
 TEST_F(ReportsPageTest, CreatedWithNoKindThePeriodAndSetChosenAndTheTemplatesPlaces) {
@@ -212,5 +197,36 @@ TEST_F(ReportsPageTest, NoPeriodChosenIsAnError) {
     EXPECT_EQ(p.LastSeries().outcome, ReportSeries::Outcome::Error);
 }
 
+TEST_F(ReportsPageTest, TheWheelOverAListWithoutTheFocusChangesNothing) {
+    CReportsPage& p = page();
+    Choose(p.KindBox(), "Wt Chest, Set #");
+    for (CPickCombo* box : {p.KindBox(), p.PeriodBox(), p.SetBox(), p.FilterBox()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const int before = box->currentIndex();
+        WheelOver(box);
+        WheelOver(box, 1);
+        EXPECT_EQ(box->currentIndex(), before);
+    }
+    EXPECT_EQ(p.KindBox()->currentText(), "Wt Chest, Set #");
+}
+
+TEST_F(ReportsPageTest, TheFilterEndsAboveTheTabStripAndTheKindListOpensWide) {
+    CReportsPage& p = page();
+    Choose(p.KindBox(), "Wt Chest, Set #");
+    const int tabTop = main.TabStrip()->geometry().top();
+    EXPECT_LE(p.FilterBox()->mapTo(&main, QPoint(0, p.FilterBox()->height())).y(), tabTop);
+    CPickCombo* box = p.KindBox();
+    const QFontMetrics metrics(box->view()->font());
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(box->itemText(i)));
+    box->showPopup();
+    QApplication::processEvents();
+    EXPECT_GE(box->view()->width(), longest);
+    box->hidePopup();
+    // One font for the page's four lists.
+    for (CPickCombo* other : {p.PeriodBox(), p.SetBox(), p.FilterBox()})
+        EXPECT_EQ(other->font(), box->font());
+}
 }  // namespace
 }  // namespace zel::test

@@ -1,0 +1,51 @@
+// A writer killed at an unknown moment: a child process opens the store file and repeats one
+// round of writes, telling the parent after each; the parent kills it once enough rounds are
+// done, somewhere inside the next one.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QString>
+#include <functional>
+
+#include "store/RecordStore.h"
+
+namespace zel::test {
+
+// round returns 0 when its writes are done, or the child's exit code for a failure. The store
+// file must be closed in this process while it runs.
+inline void KillWriterAfter(const QString& path, int rounds,
+                            const std::function<int(RecordStore&)>& round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        QString error;
+        auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
+        if (!store)
+            _exit(2);
+        for (int i = 0;; ++i) {
+            if (const int failed = round(*store))
+                _exit(failed);
+            if (write(fds[1], &i, sizeof i) != sizeof i)
+                _exit(9);
+        }
+    }
+    close(fds[1]);
+    int i = 0, acked = 0;
+    while (acked < rounds && read(fds[0], &i, sizeof i) == sizeof i)
+        ++acked;
+    kill(child, SIGKILL);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
+    ASSERT_GE(acked, rounds);
+}
+
+}  // namespace zel::test
