@@ -1,6 +1,6 @@
 # `cpack -G DEB` in the build folder: a Debian package of what `cmake --install` puts in place,
-# installed under /usr. The libraries it needs are found by dpkg-shlibdeps; the Qt platform
-# plugins and Tahoma come on top.
+# installed under /usr. The libraries it needs are found by dpkg-shlibdeps (Qt's X11 platform
+# plugin comes with its Gui library); Tahoma and the Wayland plugin are recommended.
 set(CPACK_PACKAGE_NAME zelmora)
 set(CPACK_PACKAGE_VENDOR Tessik)
 set(CPACK_PACKAGE_CONTACT "Tessik <zelmora@example.org>")
@@ -16,7 +16,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)

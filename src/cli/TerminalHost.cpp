@@ -61,8 +61,14 @@ void TerminalHost::DrawBar() {
     }
     const int filled = (Pos() - Lower()) * kBarWidth / range;
     const int percent = (Pos() - Lower()) * 100 / range;
-    Write(QStringLiteral("\r[") + QString(filled, QLatin1Char('#')) +
-          QString(kBarWidth - filled, QLatin1Char(' ')) + QStringLiteral("] %1%").arg(percent, 3));
+    const QString bar = QStringLiteral("\r[") + QString(filled, QLatin1Char('#')) +
+                        QString(kBarWidth - filled, QLatin1Char(' ')) +
+                        QStringLiteral("] %1%").arg(percent, 3);
+    // Steps that change nothing on the screen are not drawn again.
+    if (barShown_ && bar == shownBar_)
+        return;
+    Write(bar);
+    shownBar_ = bar;
     barShown_ = true;
 }
 

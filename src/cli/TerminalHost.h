@@ -51,6 +51,7 @@ private:
     Mode mode_;
     QStringList held_;
     QString shownStatus_;
+    QString shownBar_;
     bool barShown_ = false;
 };
 
