@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include "store/RegistryValues.h"
@@ -13,6 +14,14 @@ namespace {
 
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// " (the disk is full)" when the folder's disk has next to no room left, else nothing: the
+// reason behind a file that could not be made.
+QString DiskFullNote(const QString& dir) {
+    const QStorageInfo disk(dir);
+    const qint64 free = disk.isValid() ? disk.bytesAvailable() : -1;
+    return free >= 0 && free < 1024 * 1024 ? QStringLiteral(" (the disk is full)") : QString();
 }
 
 }  // namespace
@@ -42,7 +51,8 @@ bool FolderWritable(const QString& dir) {
 }
 
 QString FolderNotWritableMessage(const QString& dir) {
-    return QStringLiteral("The data folder %1 cannot be created or written.").arg(Native(dir));
+    return QStringLiteral("The data folder %1 cannot be created or written%2.")
+        .arg(Native(dir), DiskFullNote(dir));
 }
 
 std::unique_ptr<RegistryValues> OpenSettings(bool dataDirChosen, const QString& dataDir,
@@ -74,7 +84,8 @@ QString DataFolderLock::Message(Result result) const {
         case Result::CannotMake:
             break;
     }
-    return QStringLiteral("The lock file %1 cannot be made.").arg(Native(path_));
+    return QStringLiteral("The lock file %1 cannot be made%2.")
+        .arg(Native(path_), DiskFullNote(dataDir_));
 }
 
 }  // namespace zel
