@@ -3,6 +3,7 @@
 
 #include "shell/CFitLogApp.h"
 #include "shell/CommandLine.h"
+#include "shell/WindowPlacement.h"
 
 int main(int argc, char** argv) {
     QStringList args;
@@ -20,7 +21,15 @@ int main(int argc, char** argv) {
         case zel::CommandLineAction::Run:
             break;
     }
-    // The scale must be known before the application starts.
+    // The scale must be known before the application starts. Without a scale of the user's, a
+    // large screen gets a window of a sensible size; the tour's pictures stay at 1.
+    if (options.scale <= 0 && options.screenshotDir.isEmpty() &&
+        !qEnvironmentVariableIsSet("QT_SCALE_FACTOR") &&
+        !qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS")) {
+        const int scale = zel::ScaleForPrimaryScreen(argc, argv);
+        if (scale > 1)
+            options.scale = scale;
+    }
     if (options.scale > 0)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(options.scale));
     QApplication app(argc, argv);

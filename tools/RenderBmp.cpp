@@ -1,6 +1,7 @@
 // Renders an SVG drawing into a BMP file of a given size on white, at build time: the picture
-// files that the program looks up beside itself (today.bmp ...).
-//   zel_render_bmp IN.svg OUT.bmp WIDTH HEIGHT
+// files that the program looks up beside itself (today.bmp ...); or into a PNG file on a
+// transparent background: the installed icons.
+//   zel_render_bmp IN.svg OUT.bmp|OUT.png WIDTH HEIGHT
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s IN.svg OUT.bmp WIDTH HEIGHT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s IN.svg OUT.bmp|OUT.png WIDTH HEIGHT\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -22,14 +23,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot render %s\n", argv[0], argv[1]);
         return 1;
     }
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    const bool png = out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    QImage image(width, height, png ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(png ? Qt::transparent : Qt::white);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         svg.render(&painter, QRectF(0, 0, width, height));
     }
-    if (!image.save(QString::fromLocal8Bit(argv[2]), "BMP")) {
+    if (!image.save(out, png ? "PNG" : "BMP")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;
     }

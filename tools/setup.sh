@@ -11,6 +11,8 @@ mode=${1:-test}
 
 packages=(g++ cmake make qt6-base-dev qt6-svg-dev libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-wine xvfb xauth libgl-dev clang libclang-rt-14-dev python3)
+# The install and Debian package tests: the desktop's validators, dpkg-shlibdeps.
+packages+=(desktop-file-utils appstream dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

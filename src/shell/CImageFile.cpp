@@ -20,7 +20,13 @@ QString PictureFilePath(const Folders& folders, const QString& fileName) {
         if (QFileInfo(inData).isFile())
             return inData;
     }
-    return QDir(folders.program).filePath(fileName);
+    const QString inProgram = QDir(folders.program).filePath(fileName);
+    if (QFileInfo(inProgram).isFile() || folders.program.isEmpty())
+        return inProgram;
+    // Installed: the program in PREFIX/bin, its pictures in PREFIX/share/zelmora.
+    const QString installed =
+        QDir(folders.program).filePath(QStringLiteral("../share/zelmora/") + fileName);
+    return QFileInfo(installed).isFile() ? QDir::cleanPath(installed) : inProgram;
 }
 
 bool CImageFile::Load(const QString& path) {

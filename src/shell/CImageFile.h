@@ -3,8 +3,9 @@
 // Load; nothing is cached between paints.
 //
 // The picture files (today.bmp, workout.bmp, food.bmp, goals.bmp, picture.jpg) are looked up in
-// the data folder first and then in the program's folder: an installed program's folder is
-// usually not writable by its user, so a picture of the user's own goes into the data folder.
+// the data folder first, then in the program's folder, then in share/zelmora beside the
+// program's folder (where an install puts them): an installed program's folder is usually not
+// writable by its user, so a picture of the user's own goes into the data folder.
 #pragma once
 
 #include <QImage>
@@ -16,7 +17,7 @@ namespace zel {
 
 struct Folders;
 
-// The path of a picture file: the data folder's when it is there, else the program folder's
+// The path of a picture file: the first folder above that has it, else the program folder's
 // (which may not exist either).
 QString PictureFilePath(const Folders& folders, const QString& fileName);
 

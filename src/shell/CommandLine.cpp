@@ -11,7 +11,8 @@ const char kHelp[] =
     "Options:\n"
     "  --data-dir DIR       keep the store, settings and goals in DIR (settings in an INI file)\n"
     "  --documents-dir DIR  put backups and CSV files in DIR\n"
-    "  --scale N            enlarge the whole window N times\n"
+    "  --scale N            enlarge the whole window N times (without it: a whole number\n"
+    "                       that fits a large screen, unless QT_SCALE_FACTOR is set)\n"
     "  --screenshots DIR    start, save a PNG of every page and dialog into DIR, and exit\n"
     "  --help               show this text\n"
     "  --version            show the version\n";

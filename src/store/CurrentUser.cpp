@@ -8,10 +8,14 @@ QString CurrentUser::DbNameFor(UserDb db, const QString& userName) {
     return QString::fromLatin1(kUserDbBaseNames[static_cast<int>(db)]) + userName;
 }
 
-bool CurrentUser::SetCurrentUser(const QString& name, RegistryValues& registry) {
+void CurrentUser::SetName(const QString& name) {
     name_ = name == kDefaultUserName ? QString() : name;
     for (int i = 0; i < 6; ++i)
         dbNames_[i] = DbNameFor(static_cast<UserDb>(i), name_);
+}
+
+bool CurrentUser::SetCurrentUser(const QString& name, RegistryValues& registry) {
+    SetName(name);
     return registry.SetString(kLastUserValue, name_);
 }
 

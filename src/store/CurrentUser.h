@@ -26,6 +26,9 @@ public:
     bool SetCurrentUser(const QString& name, RegistryValues& registry);
     // Reads LastUser (missing reads as empty) and makes that user current.
     bool LoadLastUser(RegistryValues& registry);
+    // The same as SetCurrentUser without writing LastUser: for acting on a user's data without
+    // changing whom the program opens next.
+    void SetName(const QString& name);
 
     const QString& UserName() const { return name_; }
     QString DisplayName() const { return name_.isEmpty() ? kDefaultUserName : name_; }
