@@ -615,6 +615,8 @@ StoreTransaction::StoreTransaction(RecordStore& store) : store_(store) {
 }
 
 StoreTransaction::~StoreTransaction() {
+    if (ended_)
+        return;  // committed: the store may already be closed
     if (active_ && !sqlite3_get_autocommit(store_.Handle())) {
         // The rollback's own outcome is not reported: the step that failed already was.
         {
@@ -626,10 +628,7 @@ StoreTransaction::~StoreTransaction() {
     }
     if (active_)
         ++store_.Stmts().generation;
-    if (--store_.txDepth_ == 0) {
-        store_.txBroken_ = false;
-        store_.txCause_.clear();
-    }
+    End();
 }
 
 bool StoreTransaction::Commit() {
@@ -646,7 +645,16 @@ bool StoreTransaction::Commit() {
         return false;  // still active: the destructor rolls back
     }
     active_ = false;
+    End();
     return true;
+}
+
+void StoreTransaction::End() {
+    ended_ = true;
+    if (--store_.txDepth_ == 0) {
+        store_.txBroken_ = false;
+        store_.txCause_.clear();
+    }
 }
 
 }  // namespace zel
