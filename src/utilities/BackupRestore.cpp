@@ -260,8 +260,13 @@ UserDeletion DeleteUserWithBackup(RecordStore& store, const QString& userName,
                                   QString* error) {
     if (!SaveSafetyBackup(store, userName, documentsDir, kBeforeDeleteSuffix, backupPath, error))
         return UserDeletion::BackupFailed;
-    return DeleteUserData(store, userName).entryFound ? UserDeletion::Deleted
-                                                      : UserDeletion::NotFound;
+    // DeleteUserData answers a refused commit as a missing entry: the store's message tells them
+    // apart, so that a full disk is not reported as a user that was never there.
+    store.SetLastError(QString());
+    if (DeleteUserData(store, userName).entryFound)
+        return UserDeletion::Deleted;
+    *error = store.LastError();
+    return UserDeletion::NotFound;
 }
 
 }  // namespace zel
