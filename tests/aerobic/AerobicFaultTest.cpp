@@ -1,5 +1,5 @@
-// Every write point of the aerobic log's writes, failing on a full disk: a day begun from the
-// defaults and from the prior day, a slot written, and each slot removed.
+// Every write point of the aerobic log's writes, failing on a full disk and with write errors: a
+// day begun from the defaults and from the prior day, a slot written, and each slot removed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,9 +66,13 @@ TEST(AerobicFaultLoop, EveryWriteReportsAFullDiskAndLeavesTheDayBeforeOrAfter) {
             return ok;
         };
         a.state = [](FaultWorld& w) { return DumpStore(*w.store); };
-        const auto report = test::RunAtEveryWritePoint(a);
-        EXPECT_GT(report.writePoints, 0);
-        EXPECT_GT(report.endedBefore, 0);
+        for (auto fault : {test::FaultVfs::Fault::Full, test::FaultVfs::Fault::IoError}) {
+            SCOPED_TRACE(fault == test::FaultVfs::Fault::Full ? "full disk" : "write error");
+            const auto report = test::RunAtEveryWritePoint(a, fault);
+            EXPECT_GT(report.writePoints, 0);
+            EXPECT_GT(report.reportedFailures, 0);
+            EXPECT_GT(report.endedBefore, 0);
+        }
     }
 }
 

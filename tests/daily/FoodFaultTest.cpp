@@ -1,5 +1,5 @@
-// Every write point of the food log's writes, failing on a full disk: a day record, the
-// measurements, and the meal edits that re-sort the day through "temp".
+// Every write point of the food log's writes, failing on a full disk and with write errors: a day
+// record, the measurements, and the meal edits that re-sort the day through "temp".
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,9 +64,13 @@ TEST(FoodFaultLoop, EveryWriteReportsAFullDiskAndLeavesTheDayBeforeOrAfter) {
         };
         // "temp" never stays behind: DumpStore lists every database.
         a.state = [](FaultWorld& w) { return DumpStore(*w.store); };
-        const auto report = test::RunAtEveryWritePoint(a);
-        EXPECT_GT(report.writePoints, 0);
-        EXPECT_GT(report.endedBefore, 0);
+        for (auto fault : {test::FaultVfs::Fault::Full, test::FaultVfs::Fault::IoError}) {
+            SCOPED_TRACE(fault == test::FaultVfs::Fault::Full ? "full disk" : "write error");
+            const auto report = test::RunAtEveryWritePoint(a, fault);
+            EXPECT_GT(report.writePoints, 0);
+            EXPECT_GT(report.reportedFailures, 0);
+            EXPECT_GT(report.endedBefore, 0);
+        }
     }
 }
 

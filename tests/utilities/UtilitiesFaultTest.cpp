@@ -1,7 +1,8 @@
-// Every write point of the data utilities, failing on a full disk: backup, restore, the safety
-// backups and the deletions they guard, and compact's routines and vacuum. Besides the store,
-// the state holds every file in the documents folder: the backup, its previous version and the
-// safety backups are whole and from before or after too, and nothing is left beside them.
+// Every write point of the data utilities, failing on a full disk and with write errors: backup,
+// restore, the safety backups and the deletions they guard, and compact's routines and vacuum.
+// Besides the store, the state holds every file in the documents folder: the backup, its previous
+// version and the safety backups are whole and from before or after too, and nothing is left beside
+// them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -107,10 +108,15 @@ QString Told(const RecordingHost& host) {
     return text;
 }
 
-void ExpectSound(const test::FaultLoopReport& r) {
-    EXPECT_GT(r.writePoints, 0);
-    EXPECT_GT(r.reportedFailures, 0);
-    EXPECT_GT(r.endedBefore, 0);
+// On a full disk and with write errors.
+void ExpectSound(const FaultAction& a) {
+    for (auto fault : {test::FaultVfs::Fault::Full, test::FaultVfs::Fault::IoError}) {
+        SCOPED_TRACE(fault == test::FaultVfs::Fault::Full ? "full disk" : "write error");
+        const auto r = RunAtEveryWritePoint(a, fault);
+        EXPECT_GT(r.writePoints, 0);
+        EXPECT_GT(r.reportedFailures, 0);
+        EXPECT_GT(r.endedBefore, 0);
+    }
 }
 
 TEST(UtilitiesFaultLoop, BackupKeepsThePreviousFileWhole) {
@@ -128,7 +134,7 @@ TEST(UtilitiesFaultLoop, BackupKeepsThePreviousFileWhole) {
         return ok;
     };
     a.state = [](FaultWorld& w) { return State(w); };
-    ExpectSound(RunAtEveryWritePoint(a));
+    ExpectSound(a);
 }
 
 TEST(UtilitiesFaultLoop, RestoreReplacesAllSixDatabasesOrNone) {
@@ -151,7 +157,7 @@ TEST(UtilitiesFaultLoop, RestoreReplacesAllSixDatabasesOrNone) {
         return ok;
     };
     a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
-    ExpectSound(RunAtEveryWritePoint(a));
+    ExpectSound(a);
 }
 
 TEST(UtilitiesFaultLoop, SaveSafetyBackupKeepsThePreviousFileWhole) {
@@ -169,7 +175,7 @@ TEST(UtilitiesFaultLoop, SaveSafetyBackupKeepsThePreviousFileWhole) {
         return ok;
     };
     a.state = [](FaultWorld& w) { return State(w); };
-    ExpectSound(RunAtEveryWritePoint(a));
+    ExpectSound(a);
 }
 
 TEST(UtilitiesFaultLoop, DeleteUserWithBackupDeletesAllOrNothing) {
@@ -189,7 +195,7 @@ TEST(UtilitiesFaultLoop, DeleteUserWithBackupDeletesAllOrNothing) {
         return d == UserDeletion::Deleted;
     };
     a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
-    ExpectSound(RunAtEveryWritePoint(a));
+    ExpectSound(a);
 }
 
 TEST(UtilitiesFaultLoop, DeleteAllDeletesAllOrNothing) {
@@ -210,7 +216,7 @@ TEST(UtilitiesFaultLoop, DeleteAllDeletesAllOrNothing) {
         return ok;
     };
     a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
-    ExpectSound(RunAtEveryWritePoint(a));
+    ExpectSound(a);
 }
 
 // Each routine deletes its empty days in one transaction; the vacuum gives the pages back.
@@ -263,7 +269,7 @@ TEST(UtilitiesFaultLoop, CompactRoutinesAndVacuum) {
             sqlite3_finalize(stmt);
             return DumpStore(*w.store) + QStringLiteral("free pages: %1\n").arg(free > 0);
         };
-        ExpectSound(RunAtEveryWritePoint(a));
+        ExpectSound(a);
     }
 }
 
