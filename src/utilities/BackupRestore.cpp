@@ -24,6 +24,7 @@ QString BackupDbName(int i) {
 struct VolumeFailure {
     QString status;
     QString detail;
+    bool written = true;  // writing the volume failed, not reading the user's data
 };
 
 // Reads every record of an open database, in the store's order. False when a read fails.
@@ -71,11 +72,12 @@ bool WriteVolume(RecordStore& store, const std::array<QString, 6>& userDbs, cons
         if (StoreDatabase::Exists(store, userDbs[i]) || !missingAsEmpty) {
             StoreDatabase in(store);
             if (!in.Open(userDbs[i])) {
-                failure = {QStringLiteral("Error opening object store volume"), in.LastError()};
+                failure = {QStringLiteral("Error opening object store volume"), in.LastError(),
+                           false};
                 return false;
             }
             if (!ReadAll(in, records)) {
-                failure = {QStringLiteral("Data access error"), in.LastError()};
+                failure = {QStringLiteral("Data access error"), in.LastError(), false};
                 return false;
             }
         }
@@ -133,6 +135,8 @@ bool Backup(RecordStore& store, const CurrentUser& user, const QString& document
             store, user.DbNames(), path, false, [&host] { host.StepIt(); }, failure)) {
         if (failure.status == QLatin1String("Data access error"))
             host.Message(failure.status);
+        else if (failure.written && !failure.detail.isEmpty())
+            host.Message(failure.detail);  // the status alone hides a full disk
         EndOnError(host, failure.status);
         return false;
     }
@@ -201,6 +205,12 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
         return false;
     }
 
+    // The transaction rolls every step back; the store's words say why (a full disk, say).
+    auto storeFailed = [&host, &store] {
+        host.Message(QStringLiteral("Nothing was restored.  ") + store.LastError());
+        EndOnError(host, QStringLiteral("Error opening object store volume"));
+        return false;
+    };
     StoreTransaction transaction(store);
     for (UserDb db : {UserDb::UpperA, UserDb::LowerA, UserDb::UpperB, UserDb::LowerB,
                       UserDb::Aerobic, UserDb::Food}) {
@@ -208,30 +218,21 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
         const QString& name = user.DbName(db);
         if (StoreDatabase::Exists(store, name)) {
             StoreDatabase old(store);
-            if (!old.Open(name) || !old.DeleteDatabase()) {
-                EndOnError(host, QStringLiteral("Error opening object store volume"));
-                return false;
-            }
+            if (!old.Open(name) || !old.DeleteDatabase())
+                return storeFailed();
         }
         StoreDatabase out(store);
         if (!StoreDatabase::Create(store, name, kDatabaseType, PropKind::FileTime, kDayKeyIdent) ||
-            !out.Open(name)) {
-            EndOnError(host, QStringLiteral("Error opening object store volume"));
-            return false;
-        }
+            !out.Open(name))
+            return storeFailed();
         for (const StoreRecord& record : contents[i]) {
-            if (!out.AddRecord(record)) {
-                host.Message(QStringLiteral("Data access error"));
-                EndOnError(host, QStringLiteral("Error opening object store volume"));
-                return false;
-            }
+            if (!out.AddRecord(record))
+                return storeFailed();
         }
         host.StepIt();
     }
-    if (!transaction.Commit()) {
-        EndOnError(host, QStringLiteral("Error opening object store volume"));
-        return false;
-    }
+    if (!transaction.Commit())
+        return storeFailed();
     host.ReloadPages();
     host.SetRange(0, 100);
     host.SetPos(100);

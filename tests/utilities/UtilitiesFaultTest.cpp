@@ -108,6 +108,14 @@ QString Told(const RecordingHost& host) {
     return text;
 }
 
+// A backup or a restore that failed says what happened.
+void ExpectTheCause(bool ok, const QString& told) {
+    if (!ok)
+        EXPECT_TRUE(told.contains(QLatin1String("the disk is full")) ||
+                    told.contains(QLatin1String("disk I/O error")))
+            << told.toStdString();
+}
+
 // On a full disk and with write errors.
 void ExpectSound(const FaultAction& a) {
     for (auto fault : {test::FaultVfs::Fault::Full, test::FaultVfs::Fault::IoError}) {
@@ -131,6 +139,7 @@ TEST(UtilitiesFaultLoop, BackupKeepsThePreviousFileWhole) {
         RecordingHost host;
         const bool ok = Backup(*w.store, CurrentUser(), w.dir, host);
         *error = Told(host);
+        ExpectTheCause(ok, *error);
         return ok;
     };
     a.state = [](FaultWorld& w) { return State(w); };
@@ -154,6 +163,7 @@ TEST(UtilitiesFaultLoop, RestoreReplacesAllSixDatabasesOrNone) {
         host.AnswerOk();
         const bool ok = Restore(*w.store, CurrentUser(), w.dir, host);
         *error = Told(host);
+        ExpectTheCause(ok, *error);
         return ok;
     };
     a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
