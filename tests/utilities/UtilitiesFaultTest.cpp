@@ -58,12 +58,13 @@ QString DumpVolume(const QString& path) {
     return volume ? DumpStore(volume->Store()) : QStringLiteral("<damaged> ") + error;
 }
 
-// A safety backup is sound when it is the previous one or a whole copy of the data as it was
-// before the action: either may stand beside the store of before or after.
+// A safety backup is sound beside the store of before when it is the previous one or a whole
+// copy of the data as it was; beside the store of after it must be that copy.
 struct Safety {
     QString file;  // in the documents folder
     QString previous;
     QString copyOfBefore;
+    QString storeBefore;
 };
 
 // Takes the previous safety backup now and the copy of the data as the action will find it
@@ -81,17 +82,20 @@ void PrepareSafety(FaultWorld& w, const QString& user, const QString& suffix, Sa
         << error.toStdString();
     safety.copyOfBefore = DumpVolume(path);
     ASSERT_NE(safety.previous, safety.copyOfBefore);
+    safety.storeBefore = DumpStore(*w.store);
 }
 
 QString State(FaultWorld& w, const Safety* safety = nullptr) {
-    QString out = DumpStore(*w.store);
+    const QString store = DumpStore(*w.store);
+    QString out = store;
     QStringList files = QDir(w.dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     files.removeIf([](const QString& f) { return f.startsWith(QLatin1String("store.db")); });
     out += QStringLiteral("files: ") + files.join(QLatin1Char(' ')) + QLatin1Char('\n');
     for (const QString& f : files) {
         const QString dump = DumpVolume(QDir(w.dir).filePath(f));
         if (safety && f == safety->file &&
-            (dump == safety->previous || dump == safety->copyOfBefore))
+            (dump == safety->copyOfBefore ||
+             (dump == safety->previous && store == safety->storeBefore)))
             out += f + QStringLiteral(": sound\n");
         else
             out += f + QStringLiteral(":\n") + dump;
@@ -110,10 +114,11 @@ QString Told(const RecordingHost& host) {
 
 // A backup or a restore that failed says what happened.
 void ExpectTheCause(bool ok, const QString& told) {
-    if (!ok)
+    if (!ok) {
         EXPECT_TRUE(told.contains(QLatin1String("the disk is full")) ||
                     told.contains(QLatin1String("disk I/O error")))
             << told.toStdString();
+    }
 }
 
 // On a full disk and with write errors.
