@@ -54,45 +54,48 @@ bool WriteVolume(RecordStore& store, const std::array<QString, 6>& userDbs, cons
         return false;
     }
     RecordStore& target = volume->Store();
-    // One transaction: the volume is written once, not record by record.
-    StoreTransaction transaction(target);
-    for (int i = 0; i < 6; ++i) {
-        const QString name = BackupDbName(i);
-        if (!StoreDatabase::Create(target, name, kBackupDbType, kBackupSortKind,
-                                   kBackupSortIdent)) {
+    // One transaction: the volume is written once, not record by record. It ends before the
+    // volume's commit closes the store under it.
+    {
+        StoreTransaction transaction(target);
+        for (int i = 0; i < 6; ++i) {
+            const QString name = BackupDbName(i);
+            if (!StoreDatabase::Create(target, name, kBackupDbType, kBackupSortKind,
+                                       kBackupSortIdent)) {
+                failure = {QStringLiteral("Error creating file volume"), target.LastError()};
+                return false;
+            }
+            StoreDatabase out(target);
+            if (!out.Open(name, kBackupSortKind, kBackupSortIdent)) {
+                failure = {QStringLiteral("Error opening backup volume"), out.LastError()};
+                return false;
+            }
+            std::vector<StoreRecord> records;
+            if (StoreDatabase::Exists(store, userDbs[i]) || !missingAsEmpty) {
+                StoreDatabase in(store);
+                if (!in.Open(userDbs[i])) {
+                    failure = {QStringLiteral("Error opening object store volume"), in.LastError(),
+                               false};
+                    return false;
+                }
+                if (!ReadAll(in, records)) {
+                    failure = {QStringLiteral("Data access error"), in.LastError(), false};
+                    return false;
+                }
+            }
+            for (const StoreRecord& record : records) {
+                if (!out.AddRecord(record)) {
+                    failure = {QStringLiteral("Error creating file volume"), out.LastError()};
+                    return false;
+                }
+            }
+            if (afterEach)
+                afterEach();
+        }
+        if (!transaction.Commit()) {
             failure = {QStringLiteral("Error creating file volume"), target.LastError()};
             return false;
         }
-        StoreDatabase out(target);
-        if (!out.Open(name, kBackupSortKind, kBackupSortIdent)) {
-            failure = {QStringLiteral("Error opening backup volume"), out.LastError()};
-            return false;
-        }
-        std::vector<StoreRecord> records;
-        if (StoreDatabase::Exists(store, userDbs[i]) || !missingAsEmpty) {
-            StoreDatabase in(store);
-            if (!in.Open(userDbs[i])) {
-                failure = {QStringLiteral("Error opening object store volume"), in.LastError(),
-                           false};
-                return false;
-            }
-            if (!ReadAll(in, records)) {
-                failure = {QStringLiteral("Data access error"), in.LastError(), false};
-                return false;
-            }
-        }
-        for (const StoreRecord& record : records) {
-            if (!out.AddRecord(record)) {
-                failure = {QStringLiteral("Error creating file volume"), out.LastError()};
-                return false;
-            }
-        }
-        if (afterEach)
-            afterEach();
-    }
-    if (!transaction.Commit()) {
-        failure = {QStringLiteral("Error creating file volume"), target.LastError()};
-        return false;
     }
     if (!volume->Commit(&error)) {
         failure = {QStringLiteral("Error mounting database file"), error};
