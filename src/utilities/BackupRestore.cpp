@@ -24,6 +24,7 @@ QString BackupDbName(int i) {
 struct VolumeFailure {
     QString status;
     QString detail;
+    bool written = true;  // writing the volume failed, not reading the user's data
 };
 
 // Reads every record of an open database, in the store's order. False when a read fails.
@@ -53,44 +54,48 @@ bool WriteVolume(RecordStore& store, const std::array<QString, 6>& userDbs, cons
         return false;
     }
     RecordStore& target = volume->Store();
-    // One transaction: the volume is written once, not record by record.
-    StoreTransaction transaction(target);
-    for (int i = 0; i < 6; ++i) {
-        const QString name = BackupDbName(i);
-        if (!StoreDatabase::Create(target, name, kBackupDbType, kBackupSortKind,
-                                   kBackupSortIdent)) {
+    // One transaction: the volume is written once, not record by record. It ends before the
+    // volume's commit closes the store under it.
+    {
+        StoreTransaction transaction(target);
+        for (int i = 0; i < 6; ++i) {
+            const QString name = BackupDbName(i);
+            if (!StoreDatabase::Create(target, name, kBackupDbType, kBackupSortKind,
+                                       kBackupSortIdent)) {
+                failure = {QStringLiteral("Error creating file volume"), target.LastError()};
+                return false;
+            }
+            StoreDatabase out(target);
+            if (!out.Open(name, kBackupSortKind, kBackupSortIdent)) {
+                failure = {QStringLiteral("Error opening backup volume"), out.LastError()};
+                return false;
+            }
+            std::vector<StoreRecord> records;
+            if (StoreDatabase::Exists(store, userDbs[i]) || !missingAsEmpty) {
+                StoreDatabase in(store);
+                if (!in.Open(userDbs[i])) {
+                    failure = {QStringLiteral("Error opening object store volume"), in.LastError(),
+                               false};
+                    return false;
+                }
+                if (!ReadAll(in, records)) {
+                    failure = {QStringLiteral("Data access error"), in.LastError(), false};
+                    return false;
+                }
+            }
+            for (const StoreRecord& record : records) {
+                if (!out.AddRecord(record)) {
+                    failure = {QStringLiteral("Error creating file volume"), out.LastError()};
+                    return false;
+                }
+            }
+            if (afterEach)
+                afterEach();
+        }
+        if (!transaction.Commit()) {
             failure = {QStringLiteral("Error creating file volume"), target.LastError()};
             return false;
         }
-        StoreDatabase out(target);
-        if (!out.Open(name, kBackupSortKind, kBackupSortIdent)) {
-            failure = {QStringLiteral("Error opening backup volume"), out.LastError()};
-            return false;
-        }
-        std::vector<StoreRecord> records;
-        if (StoreDatabase::Exists(store, userDbs[i]) || !missingAsEmpty) {
-            StoreDatabase in(store);
-            if (!in.Open(userDbs[i])) {
-                failure = {QStringLiteral("Error opening object store volume"), in.LastError()};
-                return false;
-            }
-            if (!ReadAll(in, records)) {
-                failure = {QStringLiteral("Data access error"), in.LastError()};
-                return false;
-            }
-        }
-        for (const StoreRecord& record : records) {
-            if (!out.AddRecord(record)) {
-                failure = {QStringLiteral("Error creating file volume"), out.LastError()};
-                return false;
-            }
-        }
-        if (afterEach)
-            afterEach();
-    }
-    if (!transaction.Commit()) {
-        failure = {QStringLiteral("Error creating file volume"), target.LastError()};
-        return false;
     }
     if (!volume->Commit(&error)) {
         failure = {QStringLiteral("Error mounting database file"), error};
@@ -133,6 +138,8 @@ bool Backup(RecordStore& store, const CurrentUser& user, const QString& document
             store, user.DbNames(), path, false, [&host] { host.StepIt(); }, failure)) {
         if (failure.status == QLatin1String("Data access error"))
             host.Message(failure.status);
+        else if (failure.written && !failure.detail.isEmpty())
+            host.Message(failure.detail);  // the status alone hides a full disk
         EndOnError(host, failure.status);
         return false;
     }
@@ -201,6 +208,12 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
         return false;
     }
 
+    // The transaction rolls every step back; the store's words say why (a full disk, say).
+    auto storeFailed = [&host, &store] {
+        host.Message(QStringLiteral("Nothing was restored.  ") + store.LastError());
+        EndOnError(host, QStringLiteral("Error opening object store volume"));
+        return false;
+    };
     StoreTransaction transaction(store);
     for (UserDb db : {UserDb::UpperA, UserDb::LowerA, UserDb::UpperB, UserDb::LowerB,
                       UserDb::Aerobic, UserDb::Food}) {
@@ -208,30 +221,21 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
         const QString& name = user.DbName(db);
         if (StoreDatabase::Exists(store, name)) {
             StoreDatabase old(store);
-            if (!old.Open(name) || !old.DeleteDatabase()) {
-                EndOnError(host, QStringLiteral("Error opening object store volume"));
-                return false;
-            }
+            if (!old.Open(name) || !old.DeleteDatabase())
+                return storeFailed();
         }
         StoreDatabase out(store);
         if (!StoreDatabase::Create(store, name, kDatabaseType, PropKind::FileTime, kDayKeyIdent) ||
-            !out.Open(name)) {
-            EndOnError(host, QStringLiteral("Error opening object store volume"));
-            return false;
-        }
+            !out.Open(name))
+            return storeFailed();
         for (const StoreRecord& record : contents[i]) {
-            if (!out.AddRecord(record)) {
-                host.Message(QStringLiteral("Data access error"));
-                EndOnError(host, QStringLiteral("Error opening object store volume"));
-                return false;
-            }
+            if (!out.AddRecord(record))
+                return storeFailed();
         }
         host.StepIt();
     }
-    if (!transaction.Commit()) {
-        EndOnError(host, QStringLiteral("Error opening object store volume"));
-        return false;
-    }
+    if (!transaction.Commit())
+        return storeFailed();
     host.ReloadPages();
     host.SetRange(0, 100);
     host.SetPos(100);
@@ -260,8 +264,13 @@ UserDeletion DeleteUserWithBackup(RecordStore& store, const QString& userName,
                                   QString* error) {
     if (!SaveSafetyBackup(store, userName, documentsDir, kBeforeDeleteSuffix, backupPath, error))
         return UserDeletion::BackupFailed;
-    return DeleteUserData(store, userName).entryFound ? UserDeletion::Deleted
-                                                      : UserDeletion::NotFound;
+    // DeleteUserData answers a refused commit as a missing entry: the store's message tells them
+    // apart, so that a full disk is not reported as a user that was never there.
+    store.SetLastError(QString());
+    if (DeleteUserData(store, userName).entryFound)
+        return UserDeletion::Deleted;
+    *error = store.LastError();
+    return UserDeletion::NotFound;
 }
 
 }  // namespace zel

@@ -56,7 +56,8 @@ bool SaveSafetyBackup(RecordStore& store, const QString& userName, const QString
                       const QString& suffix, QString* path, QString* error);
 
 // Deleting a user from the user list: the safety backup (display name + ".before-delete.zel")
-// first, then DeleteUserData. Nothing is deleted when the backup fails; *error says why.
+// first, then DeleteUserData. Nothing is deleted when the backup fails; *error says why. NotFound
+// with *error set: the store refused the deletion and nothing was deleted.
 enum class UserDeletion { Deleted, NotFound, BackupFailed };
 UserDeletion DeleteUserWithBackup(RecordStore& store, const QString& userName,
                                   const QString& documentsDir, QString* backupPath, QString* error);

@@ -216,7 +216,9 @@ TEST(Backup, ADocumentsFolderTakenByAFileReportsTheFailure) {
     RecordingHost host;
     EXPECT_FALSE(Backup(t.store(), CurrentUser(), docs, host));
     EXPECT_EQ(host.Status(), "Error mounting database file");
-    EXPECT_TRUE(host.messages.isEmpty());
+    // Why, in the store's words, naming the file the user knows.
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains("Default.zel")) << host.messages[0].toStdString();
     EXPECT_EQ(FileBytes(docs), QByteArray("not a folder"));
 }
 

@@ -1,0 +1,292 @@
+// Every write point of the data utilities, failing on a full disk and with write errors: backup,
+// restore, the safety backups and the deletions they guard, and compact's routines and vacuum.
+// Besides the store, the state holds every file in the documents folder: the backup, its previous
+// version and the safety backups are whole and from before or after too, and nothing is left beside
+// them.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "store/NamedLists.h"
+#include "store/StoreVolume.h"
+#include "store/Users.h"
+#include "strength/StrengthRecords.h"
+#include "support/FaultLoop.h"
+#include "utilities/BackupRestore.h"
+#include "utilities/Compact.h"
+#include "utilities/DeleteAll.h"
+#include "utilities/UtilitiesTestData.h"
+#include "utilities/UtilityHost.h"
+
+namespace zel {
+namespace {
+
+using test::AddRecord;
+using test::Day;
+using test::DumpStore;
+using test::FaultAction;
+using test::FaultWorld;
+using test::UserDbName;
+using P = StoreProperty;
+
+const QDate kDay(2024, 3, 5);
+const QString kAnn = QStringLiteral("Ann");
+
+// One more day with content in each of the user's six databases.
+void AddDay(RecordStore& store, const QString& user, const QDate& day) {
+    for (int i = 0; i < 6; ++i)
+        AddRecord(store, UserDbName(static_cast<UserDb>(i), user),
+                  Day(day, {P::MakeText(106, QStringLiteral("Bench")), P::MakeUInt16(1001, 8),
+                            P::MakeText(1132, QString(200, QLatin1Char('n')))}));
+}
+
+void FillUser(RecordStore& store, const QString& user) {
+    test::CreateUserDbs(store, user);
+    AddDay(store, user, kDay);
+    AddDay(store, user, kDay.addDays(1));
+}
+
+QString DumpVolume(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("<absent>\n");
+    QString error;
+    auto volume = StoreVolume::Mount(path, &error);
+    return volume ? DumpStore(volume->Store()) : QStringLiteral("<damaged> ") + error;
+}
+
+// A safety backup is sound beside the store of before when it is the previous one or a whole
+// copy of the data as it was; beside the store of after it must be that copy.
+struct Safety {
+    QString file;  // in the documents folder
+    QString previous;
+    QString copyOfBefore;
+    QString storeBefore;
+};
+
+// Takes the previous safety backup now and the copy of the data as the action will find it
+// after `change` has run.
+void PrepareSafety(FaultWorld& w, const QString& user, const QString& suffix, Safety& safety,
+                   const std::function<void()>& change) {
+    QString path, error;
+    ASSERT_TRUE(SaveSafetyBackup(*w.store, user, w.dir, suffix, &path, &error))
+        << error.toStdString();
+    safety.file = QFileInfo(path).fileName();
+    safety.previous = DumpVolume(path);
+    change();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(SaveSafetyBackup(*w.store, user, elsewhere.path(), suffix, &path, &error))
+        << error.toStdString();
+    safety.copyOfBefore = DumpVolume(path);
+    ASSERT_NE(safety.previous, safety.copyOfBefore);
+    safety.storeBefore = DumpStore(*w.store);
+}
+
+QString State(FaultWorld& w, const Safety* safety = nullptr) {
+    const QString store = DumpStore(*w.store);
+    QString out = store;
+    QStringList files = QDir(w.dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeIf([](const QString& f) { return f.startsWith(QLatin1String("store.db")); });
+    out += QStringLiteral("files: ") + files.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    for (const QString& f : files) {
+        const QString dump = DumpVolume(QDir(w.dir).filePath(f));
+        if (safety && f == safety->file &&
+            (dump == safety->copyOfBefore ||
+             (dump == safety->previous && store == safety->storeBefore)))
+            out += f + QStringLiteral(": sound\n");
+        else
+            out += f + QStringLiteral(":\n") + dump;
+    }
+    return out;
+}
+
+// What the user was told, status line last; never a temporary file's name.
+QString Told(const RecordingHost& host) {
+    QStringList told = host.messages;
+    told << host.Status();
+    const QString text = told.join(QLatin1Char('\n'));
+    EXPECT_FALSE(text.contains(QLatin1String(".tmp"))) << text.toStdString();
+    return text;
+}
+
+// A backup or a restore that failed says what happened.
+void ExpectTheCause(bool ok, const QString& told) {
+    if (!ok) {
+        EXPECT_TRUE(told.contains(QLatin1String("the disk is full")) ||
+                    told.contains(QLatin1String("disk I/O error")))
+            << told.toStdString();
+    }
+}
+
+// On a full disk and with write errors.
+void ExpectSound(const FaultAction& a) {
+    for (auto fault : {test::FaultVfs::Fault::Full, test::FaultVfs::Fault::IoError}) {
+        SCOPED_TRACE(fault == test::FaultVfs::Fault::Full ? "full disk" : "write error");
+        const auto r = RunAtEveryWritePoint(a, fault);
+        EXPECT_GT(r.writePoints, 0);
+        EXPECT_GT(r.reportedFailures, 0);
+        EXPECT_GT(r.endedBefore, 0);
+    }
+}
+
+TEST(UtilitiesFaultLoop, BackupKeepsThePreviousFileWhole) {
+    FaultAction a;
+    a.prepare = [](FaultWorld& w) {
+        FillUser(*w.store, QString());
+        RecordingHost host;
+        ASSERT_TRUE(Backup(*w.store, CurrentUser(), w.dir, host));
+        AddDay(*w.store, QString(), kDay.addDays(2));
+    };
+    a.run = [](FaultWorld& w, QString* error) {
+        RecordingHost host;
+        const bool ok = Backup(*w.store, CurrentUser(), w.dir, host);
+        *error = Told(host);
+        ExpectTheCause(ok, *error);
+        return ok;
+    };
+    a.state = [](FaultWorld& w) { return State(w); };
+    ExpectSound(a);
+}
+
+TEST(UtilitiesFaultLoop, RestoreReplacesAllSixDatabasesOrNone) {
+    auto safety = std::make_shared<Safety>();
+    FaultAction a;
+    a.prepare = [safety](FaultWorld& w) {
+        FillUser(*w.store, QString());
+        PrepareSafety(w, QString(), kBeforeRestoreSuffix, *safety, [&w] {
+            AddDay(*w.store, QString(), kDay.addDays(2));
+            RecordingHost host;
+            ASSERT_TRUE(Backup(*w.store, CurrentUser(), w.dir, host));
+            AddDay(*w.store, QString(), kDay.addDays(3));
+        });
+    };
+    a.run = [](FaultWorld& w, QString* error) {
+        RecordingHost host;
+        host.AnswerOk();
+        const bool ok = Restore(*w.store, CurrentUser(), w.dir, host);
+        *error = Told(host);
+        ExpectTheCause(ok, *error);
+        return ok;
+    };
+    a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
+    ExpectSound(a);
+}
+
+TEST(UtilitiesFaultLoop, SaveSafetyBackupKeepsThePreviousFileWhole) {
+    FaultAction a;
+    a.prepare = [](FaultWorld& w) {
+        FillUser(*w.store, kAnn);
+        QString path, error;
+        ASSERT_TRUE(SaveSafetyBackup(*w.store, kAnn, w.dir, kBeforeDeleteSuffix, &path, &error));
+        AddDay(*w.store, kAnn, kDay.addDays(2));
+    };
+    a.run = [](FaultWorld& w, QString* error) {
+        QString path;
+        const bool ok = SaveSafetyBackup(*w.store, kAnn, w.dir, kBeforeDeleteSuffix, &path, error);
+        EXPECT_FALSE(error->contains(QLatin1String(".tmp"))) << error->toStdString();
+        return ok;
+    };
+    a.state = [](FaultWorld& w) { return State(w); };
+    ExpectSound(a);
+}
+
+TEST(UtilitiesFaultLoop, DeleteUserWithBackupDeletesAllOrNothing) {
+    auto safety = std::make_shared<Safety>();
+    FaultAction a;
+    a.prepare = [safety](FaultWorld& w) {
+        ASSERT_TRUE(EnsureUserList(*w.store));
+        ASSERT_EQ(AddListItem(*w.store, kUserList, kAnn), ListEdit::Done);
+        FillUser(*w.store, kAnn);
+        PrepareSafety(w, kAnn, kBeforeDeleteSuffix, *safety,
+                      [&w] { AddDay(*w.store, kAnn, kDay.addDays(2)); });
+    };
+    a.run = [](FaultWorld& w, QString* error) {
+        QString path;
+        const UserDeletion d = DeleteUserWithBackup(*w.store, kAnn, w.dir, &path, error);
+        EXPECT_FALSE(error->contains(QLatin1String(".tmp"))) << error->toStdString();
+        return d == UserDeletion::Deleted;
+    };
+    a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
+    ExpectSound(a);
+}
+
+TEST(UtilitiesFaultLoop, DeleteAllDeletesAllOrNothing) {
+    auto safety = std::make_shared<Safety>();
+    FaultAction a;
+    a.prepare = [safety](FaultWorld& w) {
+        FillUser(*w.store, QString());
+        ASSERT_TRUE(StoreDatabase::Create(*w.store, QStringLiteral("ZelCarbList"), kDatabaseType,
+                                          PropKind::Text, 1));
+        PrepareSafety(w, QString(), kBeforeDeleteSuffix, *safety,
+                      [&w] { AddDay(*w.store, QString(), kDay.addDays(2)); });
+    };
+    a.run = [](FaultWorld& w, QString* error) {
+        RecordingHost host;
+        host.AnswerOk(QStringLiteral("yes"));
+        const bool ok = DeleteAll(*w.store, w.dir, host) == DeleteAllOutcome::Deleted;
+        *error = Told(host);
+        return ok;
+    };
+    a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
+    ExpectSound(a);
+}
+
+// Each routine deletes its empty days in one transaction; the vacuum gives the pages back.
+TEST(UtilitiesFaultLoop, CompactRoutinesAndVacuum) {
+    using Run = std::function<bool(RecordStore&, QString*)>;
+    auto routine = [](std::function<int(RecordStore&, RecordingHost&)> f) {
+        return [f](RecordStore& store, QString* error) {
+            RecordingHost host;
+            const int deleted = f(store, host);
+            *error = Told(host);
+            return deleted >= 0;
+        };
+    };
+    const std::pair<const char*, Run> cases[] = {
+        {"upper body", routine([](RecordStore& s, RecordingHost& h) {
+             return CompactStrength(s, CurrentUser(), BodyRegion::Upper, h);
+         })},
+        {"lower body", routine([](RecordStore& s, RecordingHost& h) {
+             return CompactStrength(s, CurrentUser(), BodyRegion::Lower, h);
+         })},
+        {"aerobic", routine([](RecordStore& s, RecordingHost& h) {
+             return CompactAerobic(s, CurrentUser(), h);
+         })},
+        {"food", routine([](RecordStore& s, RecordingHost& h) {
+             return CompactFood(s, CurrentUser(), h);
+         })},
+        {"vacuum", [](RecordStore& s, QString* error) { return VacuumStore(s, error); }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        FaultAction a;
+        a.prepare = [](FaultWorld& w) {
+            FillUser(*w.store, QString());
+            for (int d = 10; d < 40; ++d) {
+                for (int i = 0; i < 6; ++i)
+                    AddRecord(*w.store, UserDbName(static_cast<UserDb>(i)), Day(kDay.addDays(d)));
+            }
+            // Pages for the vacuum to give back.
+            test::Exec(*w.store,
+                       "CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n WHERE i < 100) INSERT INTO filler "
+                       "SELECT randomblob(1000) FROM n;");
+            test::Exec(*w.store, "DROP TABLE filler");
+        };
+        a.run = [&run](FaultWorld& w, QString* error) { return run(*w.store, error); };
+        a.state = [](FaultWorld& w) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(w.store->Handle(), "PRAGMA freelist_count", -1, &stmt, nullptr);
+            const int free = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+            sqlite3_finalize(stmt);
+            return DumpStore(*w.store) + QStringLiteral("free pages: %1\n").arg(free > 0);
+        };
+        ExpectSound(a);
+    }
+}
+
+}  // namespace
+}  // namespace zel
