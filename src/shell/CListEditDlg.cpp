@@ -194,7 +194,10 @@ void CListEditDlg::DeleteUser(const QString& name) {
                 error);
             return;
         case UserDeletion::NotFound:
-            Env().modal.ShowMessage(QStringLiteral("Error deleting entry"));
+            // The store's reason, when there is one (a full disk), follows the fixed text.
+            Env().modal.ShowMessage(error.isEmpty()
+                                        ? QStringLiteral("Error deleting entry")
+                                        : QStringLiteral("Error deleting entry.  ") + error);
             return;
         case UserDeletion::Deleted:
             break;
