@@ -1,12 +1,16 @@
 // The CSV export and the import of version-1 data at every write point they make in the store,
 // and the export's six files on a documents folder that is really full.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "support/FaultLoop.h"
 #include "support/FullDisk.h"
@@ -265,6 +269,81 @@ TEST(CsvImportFaultLoop, ImportVersion1LeavesARerunnableStateOrTheWholeImport) {
         EXPECT_GT(r.reportedFailures, 0);
         EXPECT_GT(r.endedBefore, 0);
     }
+}
+
+// Runs body in a child that is killed at its nth write point; true when it was killed, false
+// when it finished first.
+bool KilledAt(long nth, const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        FaultVfs::Install();
+        FaultVfs::Arm(nth, FaultVfs::Fault::Kill);
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+std::unique_ptr<RecordStore> OpenChecked(const QString& path) {
+    QString error;
+    auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
+    EXPECT_TRUE(store) << error.toStdString();
+    if (store) {
+        EXPECT_TRUE(store->IntegrityCheck()) << store->LastError().toStdString();
+    }
+    return store;
+}
+
+// A crash anywhere in the import: at the next start either all is imported, or the four
+// version-1 databases are all there and the import run again gives the same store as one
+// import that was never interrupted.
+TEST(CsvImportKilledWriter, KilledImportIsWholeOrRerunsToTheSameStore) {
+    QTemporaryDir base;
+    const QString original = base.filePath(QStringLiteral("store.db"));
+    {
+        auto store = OpenChecked(original);
+        ASSERT_TRUE(store);
+        MakeVersion1Store(*store);
+    }
+    QString expected;
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("store.db"));
+        ASSERT_TRUE(QFile::copy(original, path));
+        auto store = OpenChecked(path);
+        ASSERT_TRUE(store);
+        RecordingHost host;
+        ASSERT_EQ(ImportVersion1(*store, CurrentUser(), host), ImportOutcome::Imported);
+        expected = DumpStore(*store);
+    }
+    long n = 1;
+    int reruns = 0;
+    for (; n < 400; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed at write point " << n);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("store.db"));
+        ASSERT_TRUE(QFile::copy(original, path));
+        const bool killed = KilledAt(n, [&] {
+            auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, nullptr);
+            RecordingHost host;
+            if (store)
+                ImportVersion1(*store, CurrentUser(), host);
+        });
+        if (!killed)
+            break;
+        auto store = OpenChecked(path);
+        ASSERT_TRUE(store);
+        if (AllVersion1There(*store)) {
+            ++reruns;
+            RecordingHost host;
+            EXPECT_EQ(ImportVersion1(*store, CurrentUser(), host), ImportOutcome::Imported);
+        }
+        EXPECT_EQ(DumpStore(*store), expected);
+    }
+    EXPECT_GT(reruns, 0);
+    EXPECT_LT(n, 400) << "the import never finished";
 }
 
 }  // namespace
