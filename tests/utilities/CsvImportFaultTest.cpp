@@ -110,8 +110,9 @@ ExportRun Export(RecordStore& store, const QString& docs) {
     ExportRun run;
     run.result = ExportCsv(store, CurrentUser(), docs, host);
     run.messages = host.messages;
-    if (!run.result.cancelled)
+    if (!run.result.cancelled) {
         EXPECT_EQ(run.result.notWritten, CheckFiles(docs)) << "the names reported";
+    }
     // Never told it worked when something was not written.
     if (!run.result.Complete()) {
         EXPECT_FALSE(run.messages.contains(QStringLiteral("Export successful!")));
