@@ -42,18 +42,17 @@ bool DeleteSeed(StoreDatabase& db) {
     return db.DeleteCurrent();
 }
 
+// Nothing of either region is converted when one fails: the message says so for both.
+const QString kMsgNotConverted =
+    QStringLiteral("The earlier strength data could not be converted and is kept as it was.  ");
+
 enum class RegionResult { Converted, Empty, Failed };
 
 RegionResult ConvertRegion(RecordStore& store, const CurrentUser& user, BodyRegion region,
                            const ConversionHooks& hooks) {
     const QString& sourceName = region == BodyRegion::Upper ? kEarlierUpperBody : kEarlierLowerBody;
-    const QString regionText =
-        region == BodyRegion::Upper ? QStringLiteral("upper body") : QStringLiteral("lower body");
     auto fail = [&](const QString& error) {
-        hooks.showMessage(QStringLiteral("The earlier %1 data could not be converted and is kept "
-                                         "as it was.  ")
-                              .arg(regionText) +
-                          error);
+        hooks.showMessage(kMsgNotConverted + error);
         return RegionResult::Failed;
     };
 
@@ -139,16 +138,25 @@ ConversionOutcome ConvertEarlierData(RecordStore& store, const CurrentUser& user
     if (!hooks.showMessage)
         hooks.showMessage = [](const QString&) {};
     hooks.showMessage(kMsgImportingEarlier);
+    // Both regions commit together: the next start looks for Zel2UpperBody only, so a lower
+    // body that failed after the upper body went would never be converted.
+    StoreTransaction transaction(store);
+    bool stoppedEmpty = false;
     for (BodyRegion region : {BodyRegion::Upper, BodyRegion::Lower}) {
-        switch (ConvertRegion(store, user, region, hooks)) {
-            case RegionResult::Converted:
-                break;
-            case RegionResult::Empty:
-                return ConversionOutcome::StoppedEmpty;
-            case RegionResult::Failed:
-                return ConversionOutcome::Failed;
+        const RegionResult result = ConvertRegion(store, user, region, hooks);
+        if (result == RegionResult::Failed)
+            return ConversionOutcome::Failed;
+        if (result == RegionResult::Empty) {
+            stoppedEmpty = true;
+            break;
         }
     }
+    if (!transaction.Commit()) {
+        hooks.showMessage(kMsgNotConverted + store.LastError());
+        return ConversionOutcome::Failed;
+    }
+    if (stoppedEmpty)
+        return ConversionOutcome::StoppedEmpty;
     if (hooks.refreshAllPages)
         hooks.refreshAllPages();
     hooks.showMessage(kMsgFinishedImporting);

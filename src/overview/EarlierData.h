@@ -3,11 +3,12 @@
 // groups in one record. Each day goes into the current user's A record (header, groups 1 and 2)
 // and B record (groups 3 to 6) of the region.
 //
-// Each region is converted in one store transaction: its converted records, the removal of the
-// destinations' seed records and the deletion of its source commit together, so that a crash
-// converts a day neither twice nor never. A converted day that the destination already has (the
-// strength pages make today's record at start-up) is merged into that record: the converted
-// properties replace those of the same ident, the others stay.
+// The conversion is one store transaction: each region's converted records, the removal of the
+// destinations' seed records and the deletion of its source commit together, and both regions
+// commit together, so that a crash converts a day neither twice nor never (the next start looks
+// for Zel2UpperBody alone). A converted day that the destination already has (the strength pages
+// make today's record at start-up) is merged into that record: the converted properties replace
+// those of the same ident, the others stay.
 #pragma once
 
 #include <QString>
@@ -29,7 +30,7 @@ inline const QString kMsgFinishedImporting = QStringLiteral("Finished importing"
 enum class ConversionOutcome {
     Finished,      // both regions converted, pages refreshed, "Finished importing" shown
     StoppedEmpty,  // a source was missing or held no record: the walk ended there
-    Failed,        // a record did not decode or the store refused; that region is as it was
+    Failed,        // a record did not decode or the store refused; nothing is converted
 };
 
 struct ConversionHooks {

@@ -156,7 +156,9 @@ public:
     void Fail() { ok_ = false; }
     // False, with the name on the status line and in notWritten, when the file is not in place.
     bool Finish(UtilityHost& host, QStringList* notWritten) {
-        if (ok_ && file_.commit())
+        // The device buffers: a full disk may only show when the buffer goes out, which
+        // commit() does not report, so that an empty or cut file would take the old one's place.
+        if (ok_ && file_.flush() && file_.commit())
             return true;
         file_.cancelWriting();
         host.SetStatus(QStringLiteral("Could not write %1").arg(name_));
@@ -169,6 +171,21 @@ private:
     QSaveFile file_;
     bool ok_ = false;
 };
+
+// A compact the store refused has rolled back and said so ("Data access error" on the status
+// line); a missing or empty database also gives -1 but is no failure. The family's files are
+// then not written: they would carry the days the compact was to remove, next to a message
+// that it failed.
+bool CompactFailed(int deleted, const UtilityHost& host) {
+    return deleted < 0 && host.Status() == QStringLiteral("Data access error");
+}
+
+void NotWritten(UtilityHost& host, QStringList* notWritten, const QStringList& names) {
+    for (const QString& name : names) {
+        host.SetStatus(QStringLiteral("Could not write %1").arg(name));
+        notWritten->append(name);
+    }
+}
 
 bool WriteEmpty(const QString& documentsDir, const QString& name, UtilityHost& host,
                 QStringList* notWritten) {
@@ -367,11 +384,15 @@ void ExportStrengthCsv(RecordStore& store, const CurrentUser& user, BodyRegion r
                        const QString& documentsDir, UtilityHost& host, QStringList* notWritten) {
     const bool upper = region == BodyRegion::Upper;
     host.SetStatus(QStringLiteral("Exporting Strength to csv..."));
-    CompactStrength(store, user, region, host);
+    const int compacted = CompactStrength(store, user, region, host);
     host.SetPos(0);
     host.SetStep(1);
     const QString& first = upper ? kCsvUpper : kCsvLower;
     const QString& second = upper ? kCsvUpper2 : kCsvLower2;
+    if (CompactFailed(compacted, host)) {
+        NotWritten(host, notWritten, {first, second});
+        return;
+    }
     StoreDatabase a(store);
     StoreDatabase b(store);
     if (!OpenExisting(store, a, user.DbName(upper ? UserDb::UpperA : UserDb::LowerA)) ||
@@ -396,9 +417,13 @@ void ExportStrengthCsv(RecordStore& store, const CurrentUser& user, BodyRegion r
 void ExportAerobicCsv(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
                       UtilityHost& host, QStringList* notWritten) {
     host.SetStatus(QStringLiteral("Exporting Aerobic to csv..."));
-    CompactAerobic(store, user, host);
+    const int compacted = CompactAerobic(store, user, host);
     host.SetPos(0);
     host.SetStep(1);
+    if (CompactFailed(compacted, host)) {
+        NotWritten(host, notWritten, {kCsvAerobic});
+        return;
+    }
     StoreDatabase db(store);
     if (!OpenExisting(store, db, user.DbName(UserDb::Aerobic))) {
         if (WriteEmpty(documentsDir, kCsvAerobic, host, notWritten))
@@ -418,9 +443,13 @@ void ExportAerobicCsv(RecordStore& store, const CurrentUser& user, const QString
 void ExportFoodCsv(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
                    UtilityHost& host, QStringList* notWritten) {
     host.SetStatus(QStringLiteral("Exporting Food to csv..."));
-    CompactFood(store, user, host);
+    const int compacted = CompactFood(store, user, host);
     host.SetPos(0);
     host.SetStep(1);
+    if (CompactFailed(compacted, host)) {
+        NotWritten(host, notWritten, {kCsvFood});
+        return;
+    }
     StoreDatabase db(store);
     if (!OpenExisting(store, db, user.DbName(UserDb::Food))) {
         if (WriteEmpty(documentsDir, kCsvFood, host, notWritten))

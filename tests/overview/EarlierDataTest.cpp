@@ -259,7 +259,7 @@ TEST_F(EarlierDataTest, RecordThatDoesNotDecodeStopsAndDeletesNothingOfItsRegion
     ASSERT_EQ(messages_.size(), 2);
     EXPECT_EQ(messages_[0], kMsgImportingEarlier);
     EXPECT_TRUE(messages_[1].startsWith(
-        "The earlier upper body data could not be converted and is kept as it was.  "))
+        "The earlier strength data could not be converted and is kept as it was.  "))
         << messages_[1].toStdString();
     EXPECT_TRUE(messages_[1].contains("store.db")) << messages_[1].toStdString();
     EXPECT_TRUE(StoreDatabase::Exists(store(), kEarlierUpperBody));

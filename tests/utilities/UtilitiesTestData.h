@@ -88,4 +88,21 @@ inline void Exec(RecordStore& store, const char* sql) {
         << sqlite3_errmsg(store.Handle());
 }
 
+// A version-1 database as the first version made it: sorted on the day key, with the seed.
+inline void CreateV1(RecordStore& store, const char* name, std::vector<StoreRecord> days = {}) {
+    ASSERT_TRUE(StoreDatabase::Create(store, name, kDatabaseType, PropKind::FileTime, 64));
+    AddRecord(store, name, SeedRecord());
+    for (const StoreRecord& day : days)
+        AddRecord(store, name, day);
+}
+
+// The four version-1 databases, each with one day of 14 June 2003.
+inline void CreateAllV1(RecordStore& store, const QDate& day = QDate(2003, 6, 14)) {
+    using P = StoreProperty;
+    CreateV1(store, "ZelUpperBody", {Day(day, {P::MakeText(106, "Bench")})});
+    CreateV1(store, "ZelLowerBody", {Day(day, {P::MakeText(106, "Squat")})});
+    CreateV1(store, "ZelAerobic", {Day(day, {P::MakeText(601, "Run")})});
+    CreateV1(store, "ZelFood", {Day(day, {P::MakeUInt16(701, 6)})});
+}
+
 }  // namespace zel::test

@@ -20,20 +20,8 @@ using P = StoreProperty;
 const QDate kDay(2003, 6, 14);
 const QString kNotFound = QStringLiteral("Prior Zelmora data was not found on your device");
 
-// A version-1 database as the first version made it: sorted on the day key, with the seed.
-void CreateV1(RecordStore& store, const char* name, std::vector<StoreRecord> days = {}) {
-    ASSERT_TRUE(StoreDatabase::Create(store, name, kDatabaseType, PropKind::FileTime, 64));
-    AddRecord(store, name, SeedRecord());
-    for (const StoreRecord& day : days)
-        AddRecord(store, name, day);
-}
-
-void CreateAllV1(RecordStore& store) {
-    CreateV1(store, "ZelUpperBody", {Day(kDay, {P::MakeText(106, "Bench")})});
-    CreateV1(store, "ZelLowerBody", {Day(kDay, {P::MakeText(106, "Squat")})});
-    CreateV1(store, "ZelAerobic", {Day(kDay, {P::MakeText(601, "Run")})});
-    CreateV1(store, "ZelFood", {Day(kDay, {P::MakeUInt16(701, 6)})});
-}
+using test::CreateAllV1;
+using test::CreateV1;
 
 // The user's record of the day in a database; empty when there is none.
 StoreRecord DayOf(RecordStore& store, UserDb db, const QDate& day = kDay) {
