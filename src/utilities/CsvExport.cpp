@@ -265,8 +265,8 @@ const std::vector<CsvColumn>& StrengthColumns(bool secondFile) {
             std::vector<CsvColumn>& c = t[file];
             const CsvSource a = CsvSource::StrengthA;
             c.push_back({CsvFormat::Date, kDayKeyIdent, CsvSource::Either});
-            c.push_back({CsvFormat::StartTime, kIdStartHour, a, 0, kIdStartMinute,
-                         kIdElapsedSeconds});
+            c.push_back(
+                {CsvFormat::StartTime, kIdStartHour, a, 0, kIdStartMinute, kIdElapsedSeconds});
             c.push_back({CsvFormat::Decimal, kIdElapsedMinutes, a});
             c.push_back({CsvFormat::Completed, kIdCompleted, a});
             c.push_back({CsvFormat::Text, kIdNotes, a});
@@ -275,8 +275,8 @@ const std::vector<CsvColumn>& StrengthColumns(bool secondFile) {
                 const int set = (n - 1) % kSetsPerGroup + 1;
                 const CsvSource source =
                     GroupInDatabaseA(group) ? CsvSource::StrengthA : CsvSource::StrengthB;
-                c.push_back({CsvFormat::Text, SetFieldIdent(group, set, SetField::Exercise),
-                             source});
+                c.push_back(
+                    {CsvFormat::Text, SetFieldIdent(group, set, SetField::Exercise), source});
                 c.push_back({CsvFormat::Text, SetFieldIdent(group, set, SetField::Reps), source});
                 c.push_back(
                     {CsvFormat::Fixed2, SetFieldIdent(group, set, SetField::Weight), source});
@@ -309,8 +309,8 @@ const std::vector<CsvColumn>& FoodColumns() {
             if (i == kFoodNotesAfter)
                 c.push_back({CsvFormat::Text, kIdNotes});
             const MeasureInfo& info = InfoOf(kFoodMeasures[i].first);
-            c.push_back(
-                {info.kind == PropKind::Double ? CsvFormat::Fixed2 : CsvFormat::Decimal, info.ident});
+            c.push_back({info.kind == PropKind::Double ? CsvFormat::Fixed2 : CsvFormat::Decimal,
+                         info.ident});
         }
         for (int m = 1; m <= kMaxMeals; ++m) {
             c.push_back({CsvFormat::MealTime, MealTimeIdent(m)});

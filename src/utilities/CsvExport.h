@@ -47,17 +47,17 @@ enum class CsvFormat : std::uint8_t {
 };
 
 enum class CsvSource : std::uint8_t {
-    Record,    // the line's record (aerobic, food)
-    StrengthA, // the day's A record
-    StrengthB, // the day's B record
-    Either,    // the date: A's day key, else B's
+    Record,     // the line's record (aerobic, food)
+    StrengthA,  // the day's A record
+    StrengthB,  // the day's B record
+    Either,     // the date: A's day key, else B's
 };
 
 struct CsvColumn {
     CsvFormat format;
     std::uint16_t ident;
     CsvSource source = CsvSource::Record;
-    int slot = 0;  // aerobic: the exercise slot, written only while used (2 and 3)
+    int slot = 0;               // aerobic: the exercise slot, written only while used (2 and 3)
     std::uint16_t minute = 0;   // StartTime
     std::uint16_t seconds = 0;  // StartTime
 };

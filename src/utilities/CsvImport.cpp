@@ -46,7 +46,8 @@ std::optional<std::uint16_t> ParseUInt16(const QString& text) {
 }
 
 std::optional<FileTime> ParseDate(const QString& text) {
-    static const QRegularExpression date(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4,5})$"));
+    static const QRegularExpression date(
+        QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4,5})$"));
     const QRegularExpressionMatch m = date.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -101,7 +102,8 @@ std::optional<QString> ParseField(const CsvColumn& c, const QString& text, Store
         case CsvFormat::Completed:
             if (text != QLatin1String("True") && text != QLatin1String("False"))
                 return QStringLiteral("is neither True nor False");
-            record.AddProp(StoreProperty::MakeInt32(c.ident, text == QLatin1String("True") ? 1 : 0));
+            record.AddProp(
+                StoreProperty::MakeInt32(c.ident, text == QLatin1String("True") ? 1 : 0));
             return std::nullopt;
         case CsvFormat::MealTime: {
             static const QRegularExpression time(QStringLiteral("^([0-9]{1,2}):([0-9]{1,2})$"));
@@ -132,8 +134,8 @@ std::optional<Refusal> ReadFile(const QString& dir, const QString& name, const Q
             out.empty = true;
             return std::nullopt;
         }
-        return Refusal{QStringLiteral("%1 was not found in %2.")
-                           .arg(name, QDir::toNativeSeparators(dir))};
+        return Refusal{
+            QStringLiteral("%1 was not found in %2.").arg(name, QDir::toNativeSeparators(dir))};
     }
     if (!file.open(QIODevice::ReadOnly))
         return Refusal{QStringLiteral("%1 could not be read: %2").arg(name, file.errorString())};
@@ -150,8 +152,8 @@ std::optional<Refusal> ReadFile(const QString& dir, const QString& name, const Q
     if (!ReadCsvLines(bytes, &lines, &bad, &why))
         return Refusal{QStringLiteral("%1: %2.").arg(Where(name, bad), why)};
     if (lines.front().fields != header || lines.front().extra)
-        return Refusal{QStringLiteral("%1: the header is not the one Zelmora writes.")
-                           .arg(Where(name, 1))};
+        return Refusal{
+            QStringLiteral("%1: the header is not the one Zelmora writes.").arg(Where(name, 1))};
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const CsvLineRead& line = lines[i];
         if (line.fields.size() != header.size() || line.extra != extraField)
@@ -294,8 +296,8 @@ std::optional<Refusal> ReadSingle(const QString& dir, const QString& name,
 }
 
 // The days into one database, each merged into the day that exists.
-bool WriteDays(RecordStore& store, const CurrentUser& user, const Target& target,
-               UtilityHost& host, QString* error) {
+bool WriteDays(RecordStore& store, const CurrentUser& user, const Target& target, UtilityHost& host,
+               QString* error) {
     if (target.days.empty())
         return true;
     const QString name = user.DbName(target.db);
@@ -335,11 +337,19 @@ bool ReadCsvLines(const QByteArray& bytes, std::vector<CsvLineRead>* lines, int*
         *why = QStringLiteral("the file begins with a byte-order mark, which Zelmora never writes");
         return false;
     }
-    QStringDecoder decoder(QStringConverter::System);
-    const QString text = decoder(bytes);
-    if (decoder.hasError()) {
-        *why = QStringLiteral("the file is not in the system's encoding");
-        return false;
+    // Decoded piece by piece between the bytes 13 (never part of a character in an 8-bit
+    // encoding), so that a byte that is no character can be placed on its line.
+    QString text;
+    qsizetype firstBad = -1;
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype to = bytes.indexOf('\r', from);
+        to = to < 0 ? bytes.size() : to + 1;
+        QStringDecoder decoder(QStringConverter::System);
+        const QString piece = decoder(bytes.mid(from, to - from));
+        if (decoder.hasError() && firstBad < 0)
+            firstBad = text.size();
+        text += piece;
+        from = to;
     }
     const qsizetype n = text.size();
     qsizetype pos = 0;
@@ -391,6 +401,10 @@ bool ReadCsvLines(const QByteArray& bytes, std::vector<CsvLineRead>* lines, int*
                 break;
             }
         }
+        if (firstBad >= 0 && firstBad < pos) {
+            *why = QStringLiteral("a character is not in the system's encoding");
+            return false;
+        }
         lines->push_back(read);
         ++line;
     }
@@ -414,8 +428,8 @@ CsvImportResult ImportCsv(RecordStore& store, const CurrentUser& user, const QSt
     if (!refusal)
         refusal = ReadStrength(dir, false, lowerA, lowerB, &skipped);
     if (!refusal)
-        refusal = ReadSingle(dir, kCsvAerobic, AerobicHeader(), AerobicColumns(), aerobic,
-                             &skipped);
+        refusal =
+            ReadSingle(dir, kCsvAerobic, AerobicHeader(), AerobicColumns(), aerobic, &skipped);
     if (!refusal)
         refusal = ReadSingle(dir, kCsvFood, FoodHeader(), FoodColumns(), food, &skipped);
     if (refusal) {
@@ -453,8 +467,9 @@ CsvImportResult ImportCsv(RecordStore& store, const CurrentUser& user, const QSt
     host.SetStatus(QStringLiteral("Import successful."));
     result.message = QStringLiteral("Import successful!");
     if (skipped > 0)
-        result.message += QStringLiteral("  %1 line(s) without a date were left out: a day's "
-                                         "data needs its date.")
+        result.message += QStringLiteral(
+                              "  %1 line(s) without a date were left out: a day's "
+                              "data needs its date.")
                               .arg(skipped);
     host.Message(result.message);
     return result;
