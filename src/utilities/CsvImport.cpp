@@ -344,7 +344,8 @@ bool ReadCsvLines(const QByteArray& bytes, std::vector<CsvLineRead>* lines, int*
     for (qsizetype from = 0; from < bytes.size();) {
         qsizetype to = bytes.indexOf('\r', from);
         to = to < 0 ? bytes.size() : to + 1;
-        QStringDecoder decoder(QStringConverter::System);
+        // A byte-order mark after a line end is a character of a field, not to be skipped.
+        QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
         const QString piece = decoder(bytes.mid(from, to - from));
         if (decoder.hasError() && firstBad < 0)
             firstBad = text.size();

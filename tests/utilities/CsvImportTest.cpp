@@ -374,6 +374,11 @@ TEST(CsvImport, ReadsTheLinesOfTheFormat) {
     EXPECT_EQ(CsvLine(lines[0].fields, false) + CsvLine(lines[1].fields, true),
               QByteArray("\"a\",\"b,\"\"c\"\"\"\r\"\",\"x\ny\rz\",\r"));
 
+    // A mark after a line end inside a field is kept: only the file's start may not have one.
+    ASSERT_TRUE(ReadCsvLines("\"a\r\xEF\xBB\xBF\"\r", &lines, &bad, &why)) << why.toStdString();
+    EXPECT_EQ(lines[0].fields, QStringList{QStringLiteral("a\r\uFEFF")});
+    EXPECT_FALSE(ReadCsvLines("\xEF\xBB\xBF\"a\"\r", &lines, &bad, &why));
+
     for (const char* broken : {"\"a\"", "a\r", "\"a\"b\"\r", "\"a\"\r\r", "\"a\",,\r"}) {
         EXPECT_FALSE(ReadCsvLines(broken, &lines, &bad, &why)) << broken;
     }
