@@ -24,7 +24,7 @@ namespace {
 constexpr QChar kLineEnd = QLatin1Char('\r');
 constexpr QChar kQuote = QLatin1Char('"');
 
-// A day's records of one database, by day key, in the order first met.
+// The days of one database, by day key (the order of the database).
 using DayRecords = std::map<FileTime, StoreRecord>;
 
 struct Refusal {
@@ -36,7 +36,7 @@ QString Where(const QString& file, int line) {
 }
 
 std::optional<std::uint16_t> ParseUInt16(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    static const QRegularExpression digits(QStringLiteral("\\A[0-9]{1,5}\\z"));
     if (!digits.match(text).hasMatch())
         return std::nullopt;
     const int value = text.toInt();
@@ -47,7 +47,7 @@ std::optional<std::uint16_t> ParseUInt16(const QString& text) {
 
 std::optional<FileTime> ParseDate(const QString& text) {
     static const QRegularExpression date(
-        QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4,5})$"));
+        QStringLiteral("\\A([0-9]{1,2})/([0-9]{1,2})/([0-9]{4,5})\\z"));
     const QRegularExpressionMatch m = date.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -88,7 +88,7 @@ std::optional<QString> ParseField(const CsvColumn& c, const QString& text, Store
             return std::nullopt;
         }
         case CsvFormat::Fixed2: {
-            static const QRegularExpression number(QStringLiteral("^-?[0-9]+\\.[0-9]{2}$"));
+            static const QRegularExpression number(QStringLiteral("\\A-?[0-9]+\\.[0-9]{2}\\z"));
             bool ok = false;
             const double v = text.toDouble(&ok);
             if (!ok || !number.match(text).hasMatch())
@@ -106,7 +106,7 @@ std::optional<QString> ParseField(const CsvColumn& c, const QString& text, Store
                 StoreProperty::MakeInt32(c.ident, text == QLatin1String("True") ? 1 : 0));
             return std::nullopt;
         case CsvFormat::MealTime: {
-            static const QRegularExpression time(QStringLiteral("^([0-9]{1,2}):([0-9]{1,2})$"));
+            static const QRegularExpression time(QStringLiteral("\\A([0-9]{1,2}):([0-9]{1,2})\\z"));
             const QRegularExpressionMatch m = time.match(text);
             if (!m.hasMatch() || m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59)
                 return QStringLiteral("is not a time of hour:minute");

@@ -301,6 +301,8 @@ TEST(CsvImport, AFileNotInTheExportsFormatIsRefusedAndNothingIsImported) {
          "line"},
         {"not a number", "zelaerobic.csv",
          [](QByteArray b) { return ReplaceFirst(b, "\"140\"", "\"14o\""); }, "line 2"},
+        {"a number with a line break", "zelaerobic.csv",
+         [](QByteArray b) { return ReplaceFirst(b, "\"140\"", "\"140\n\""); }, "line 2"},
         {"weight without decimals", "zelupper.csv",
          [](QByteArray b) { return ReplaceFirst(b, "\"80.00\"", "\"80\""); }, "line 2"},
         {"not a date", "zellower.csv",
