@@ -345,7 +345,10 @@ bool ReadCsvLines(const QByteArray& bytes, std::vector<CsvLineRead>* lines, int*
         qsizetype to = bytes.indexOf('\r', from);
         to = to < 0 ? bytes.size() : to + 1;
         // A byte-order mark after a line end is a character of a field, not to be skipped.
-        QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
+        // Stateless: a character cut off at a piece's end is an error, not held for the next.
+        QStringDecoder decoder(
+            QStringConverter::System,
+            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         const QString piece = decoder(bytes.mid(from, to - from));
         if (decoder.hasError() && firstBad < 0)
             firstBad = text.size();
@@ -408,6 +411,11 @@ bool ReadCsvLines(const QByteArray& bytes, std::vector<CsvLineRead>* lines, int*
         }
         lines->push_back(read);
         ++line;
+    }
+    if (firstBad >= 0) {
+        *badLine = line;
+        *why = QStringLiteral("a character is not in the system's encoding");
+        return false;
     }
     return true;
 }

@@ -384,6 +384,10 @@ TEST(CsvImport, ReadsTheLinesOfTheFormat) {
     for (const char* broken : {"\"a\"", "a\r", "\"a\"b\"\r", "\"a\"\r\r", "\"a\",,\r"}) {
         EXPECT_FALSE(ReadCsvLines(broken, &lines, &bad, &why)) << broken;
     }
+    // A character cut off at the end of the file.
+    EXPECT_FALSE(ReadCsvLines("\xEA", &lines, &bad, &why));
+    EXPECT_FALSE(ReadCsvLines("\"a\"\r\xC3", &lines, &bad, &why));
+    EXPECT_EQ(bad, 2);
     EXPECT_FALSE(ReadCsvLines("\"a\"\r\"b\r", &lines, &bad, &why));
     EXPECT_EQ(bad, 2);
 }
