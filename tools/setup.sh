@@ -36,8 +36,8 @@ fuzz() {
   local seconds=${1:-60}
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMORA_FUZZ=ON \
     -DZELMORA_TESTS=OFF -DZELMORA_BENCHMARKS=OFF
-  cmake --build build-fuzz -j"$jobs" --target fuzz_prop_codec fuzz_store_open
-  for target in prop_codec store_open; do
+  cmake --build build-fuzz -j"$jobs" --target fuzz_prop_codec fuzz_store_open fuzz_csv_read
+  for target in prop_codec store_open csv_read; do
     local scratch
     scratch=$(mktemp -d)
     echo "fuzz_$target: ${seconds}s"

@@ -13,6 +13,8 @@
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
 #include "utilities/BackupRestore.h"
+#include "utilities/CsvExport.h"
+#include "utilities/CsvImport.h"
 
 namespace zel {
 
@@ -77,6 +79,21 @@ bool RunRestore(CliContext& context, const CurrentUser& user, const QStringList&
     return Restore(context.store, user, context.folders.documents, context.host);
 }
 
+// Asks as the Export button does, like restore: --yes answers for a script.
+bool RunExportCsv(CliContext& context, const CurrentUser& user, const QStringList&) {
+    return ExportCsv(context.store, user, context.folders.documents, context.host).Complete();
+}
+
+bool RunImportCsv(CliContext& context, const CurrentUser& user, const QStringList& arguments) {
+    const QString dir = QFileInfo(arguments.first()).absoluteFilePath();
+    if (!QFileInfo(dir).isDir()) {
+        context.host.Line(
+            QStringLiteral("There is no folder %1.").arg(QDir::toNativeSeparators(dir)));
+        return false;
+    }
+    return ImportCsv(context.store, user, dir, context.host).outcome == CsvImportOutcome::Imported;
+}
+
 bool RunCheck(CliContext& context, const CurrentUser&, const QStringList&) {
     const StoreCheckResult result = CheckStore(context.store, context.host);
     for (const QString& problem : result.problems)
@@ -105,6 +122,15 @@ const CliCommand kCommands[] = {
      "first, unless --yes, and keeps the data it replaces in\n"
      "USER.before-restore.zel",
      true, 0, RunRestore},
+    {"export-csv", "[USER]",
+     "write USER's data in the six .csv files in the documents folder;\n"
+     "asks first, unless --yes",
+     true, 0, RunExportCsv},
+    {"import-csv", "[USER] DIR",
+     "read the six .csv files of an export in DIR into USER's data, day\n"
+     "by day; nothing is imported unless all six are as export-csv\n"
+     "writes them",
+     true, 1, RunImportCsv},
     {"check", "",
      "check the whole store and read every record: the exit status is 0\n"
      "only when all is well",
@@ -124,8 +150,12 @@ QString HelpText() {
             head += QLatin1Char(' ') + QLatin1String(command.usage);
         QString summary = QLatin1String(command.summary);
         summary.replace(QLatin1Char('\n'), QStringLiteral("\n") + QString(19, QLatin1Char(' ')));
-        text += QStringLiteral("  ") + head.leftJustified(16) + QLatin1Char(' ') + summary +
-                QLatin1Char('\n');
+        // A long head gets a line of its own, the summary under it.
+        if (head.size() > 16)
+            head += QLatin1Char('\n') + QString(19, QLatin1Char(' '));
+        else
+            head = head.leftJustified(16) + QLatin1Char(' ');
+        text += QStringLiteral("  ") + head + summary + QLatin1Char('\n');
     }
     text += QStringLiteral(
         "\n"
@@ -135,7 +165,7 @@ QString HelpText() {
         "Options:\n"
         "  --data-dir DIR       the data folder, as zelmora --data-dir DIR\n"
         "  --documents-dir DIR  the folder of the backups, as zelmora --documents-dir DIR\n"
-        "  -y, --yes            answer yes to the question of restore\n"
+        "  -y, --yes            answer yes to the questions of restore, export-csv\n"
         "  -q, --quiet          write nothing unless the command fails\n"
         "  -h, --help           show this text\n"
         "  --version            show the version\n"

@@ -70,20 +70,20 @@ QString MealTime(const StoreRecord& r, std::uint16_t ident) {
     return t ? QStringLiteral("%1:%2").arg(t->hour).arg(t->minute) : QString();
 }
 
-void AddEmpty(QStringList& fields, int count) {
-    for (int i = 0; i < count; ++i)
-        fields.append(QString());
-}
-
-// The 28 fields of one exercise slot: start time to minute 20.
-constexpr int kSlotFields = 28;
-void AddSlotFields(QStringList& f, const StoreRecord& r, int slot) {
+// The 28 columns of one exercise slot: start time to minute 20.
+void AddSlotColumns(std::vector<CsvColumn>& c, int slot) {
     const SlotIdents& s = *FindSlotIdents(slot);
-    f << StartTime(r, s.startHour, s.startMinute, s.elapsedSeconds) << Dec(r, s.elapsedMinutes)
-      << Completed(r, s.completed) << Text(r, s.name) << Text(r, s.course) << Fixed2(r, s.distance)
-      << Dec(r, s.heartRate) << Text(r, s.notes);
+    const CsvSource r = CsvSource::Record;
+    c.push_back({CsvFormat::StartTime, s.startHour, r, slot, s.startMinute, s.elapsedSeconds});
+    c.push_back({CsvFormat::Decimal, s.elapsedMinutes, r, slot});
+    c.push_back({CsvFormat::Completed, s.completed, r, slot});
+    c.push_back({CsvFormat::Text, s.name, r, slot});
+    c.push_back({CsvFormat::Text, s.course, r, slot});
+    c.push_back({CsvFormat::Fixed2, s.distance, r, slot});
+    c.push_back({CsvFormat::Decimal, s.heartRate, r, slot});
+    c.push_back({CsvFormat::Text, s.notes, r, slot});
     for (int minute = 1; minute <= kRatingMinutes; ++minute)
-        f << Dec(r, s.Rating(minute));
+        c.push_back({CsvFormat::Decimal, s.Rating(minute), r, slot});
 }
 
 // The food file's measurement columns, in their order; the format follows the stored kind.
@@ -275,29 +275,100 @@ QStringList StrengthHeader() {
     return h;
 }
 
+const std::vector<CsvColumn>& StrengthColumns(bool secondFile) {
+    static const std::array<std::vector<CsvColumn>, 2> tables = [] {
+        std::array<std::vector<CsvColumn>, 2> t;
+        for (int file = 0; file < 2; ++file) {
+            std::vector<CsvColumn>& c = t[file];
+            const CsvSource a = CsvSource::StrengthA;
+            c.push_back({CsvFormat::Date, kDayKeyIdent, CsvSource::Either});
+            c.push_back(
+                {CsvFormat::StartTime, kIdStartHour, a, 0, kIdStartMinute, kIdElapsedSeconds});
+            c.push_back({CsvFormat::Decimal, kIdElapsedMinutes, a});
+            c.push_back({CsvFormat::Completed, kIdCompleted, a});
+            c.push_back({CsvFormat::Text, kIdNotes, a});
+            for (int n = 1; n <= kStrengthSetsPerFile; ++n) {
+                const int group = (n - 1) / kSetsPerGroup + (file == 1 ? 4 : 1);
+                const int set = (n - 1) % kSetsPerGroup + 1;
+                const CsvSource source =
+                    GroupInDatabaseA(group) ? CsvSource::StrengthA : CsvSource::StrengthB;
+                c.push_back(
+                    {CsvFormat::Text, SetFieldIdent(group, set, SetField::Exercise), source});
+                c.push_back({CsvFormat::Text, SetFieldIdent(group, set, SetField::Reps), source});
+                c.push_back(
+                    {CsvFormat::Fixed2, SetFieldIdent(group, set, SetField::Weight), source});
+                c.push_back({CsvFormat::Text, SetFieldIdent(group, set, SetField::Rest), source});
+                c.push_back(
+                    {CsvFormat::Decimal, SetFieldIdent(group, set, SetField::Intensity), source});
+            }
+        }
+        return t;
+    }();
+    return tables[secondFile ? 1 : 0];
+}
+
+const std::vector<CsvColumn>& AerobicColumns() {
+    static const std::vector<CsvColumn> columns = [] {
+        std::vector<CsvColumn> c;
+        c.push_back({CsvFormat::Date, kDayKeyIdent});
+        for (int slot = 1; slot <= kAerobicSlots; ++slot)
+            AddSlotColumns(c, slot);
+        return c;
+    }();
+    return columns;
+}
+
+const std::vector<CsvColumn>& FoodColumns() {
+    static const std::vector<CsvColumn> columns = [] {
+        std::vector<CsvColumn> c;
+        c.push_back({CsvFormat::Date, kDayKeyIdent});
+        for (int i = 0; i < static_cast<int>(kFoodMeasures.size()); ++i) {
+            if (i == kFoodNotesAfter)
+                c.push_back({CsvFormat::Text, kIdNotes});
+            const MeasureInfo& info = InfoOf(kFoodMeasures[i].first);
+            c.push_back({info.kind == PropKind::Double ? CsvFormat::Fixed2 : CsvFormat::Decimal,
+                         info.ident});
+        }
+        for (int m = 1; m <= kMaxMeals; ++m) {
+            c.push_back({CsvFormat::MealTime, MealTimeIdent(m)});
+            for (int item = 0; item < 4; ++item)
+                c.push_back({CsvFormat::Text, MealItemIdent(m, item)});
+        }
+        return c;
+    }();
+    return columns;
+}
+
+QString FormatCsvField(const StoreRecord& r, const CsvColumn& c) {
+    switch (c.format) {
+        case CsvFormat::Date:
+            return Date(r.FileTimeAt(c.ident));
+        case CsvFormat::StartTime:
+            return StartTime(r, c.ident, c.minute, c.seconds);
+        case CsvFormat::Decimal:
+            return Dec(r, c.ident);
+        case CsvFormat::Fixed2:
+            return Fixed2(r, c.ident);
+        case CsvFormat::Text:
+            return Text(r, c.ident);
+        case CsvFormat::Completed:
+            return Completed(r, c.ident);
+        case CsvFormat::MealTime:
+            return MealTime(r, c.ident);
+    }
+    return QString();
+}
+
 QStringList StrengthFields(const StoreRecord* a, const StoreRecord* b, bool secondFile) {
     QStringList f;
-    f.reserve(5 + kFieldsPerSet * kStrengthSetsPerFile);
-    f << Date(a ? KeyOf(*a) : b ? KeyOf(*b) : std::nullopt);
-    if (a) {
-        f << StartTime(*a, kIdStartHour, kIdStartMinute, kIdElapsedSeconds)
-          << Dec(*a, kIdElapsedMinutes) << Completed(*a, kIdCompleted) << Text(*a, kIdNotes);
-    } else {
-        AddEmpty(f, 4);
-    }
-    for (int n = 1; n <= kStrengthSetsPerFile; ++n) {
-        const int group = (n - 1) / kSetsPerGroup + (secondFile ? 4 : 1);
-        const int set = (n - 1) % kSetsPerGroup + 1;
-        const StoreRecord* r = GroupInDatabaseA(group) ? a : b;
-        if (!r) {
-            AddEmpty(f, kFieldsPerSet);
-            continue;
-        }
-        f << Text(*r, SetFieldIdent(group, set, SetField::Exercise))
-          << Text(*r, SetFieldIdent(group, set, SetField::Reps))
-          << Fixed2(*r, SetFieldIdent(group, set, SetField::Weight))
-          << Text(*r, SetFieldIdent(group, set, SetField::Rest))
-          << Dec(*r, SetFieldIdent(group, set, SetField::Intensity));
+    const std::vector<CsvColumn>& columns = StrengthColumns(secondFile);
+    f.reserve(static_cast<qsizetype>(columns.size()));
+    for (const CsvColumn& c : columns) {
+        const StoreRecord* r = c.source == CsvSource::StrengthA   ? a
+                               : c.source == CsvSource::StrengthB ? b
+                               : a                                ? a
+                                                                  : b;
+        f << (r ? FormatCsvField(*r, c) : QString());
     }
     return f;
 }
@@ -317,16 +388,10 @@ QStringList AerobicHeader() {
 
 QStringList AerobicFields(const StoreRecord& record) {
     QStringList f;
-    f.reserve(1 + kAerobicSlots * kSlotFields);
-    f << Date(KeyOf(record));
-    AddSlotFields(f, record, 1);
+    f.reserve(static_cast<qsizetype>(AerobicColumns().size()));
     // The later slots only while used: a removed exercise leaves nothing behind in the file.
-    for (int slot = 2; slot <= kAerobicSlots; ++slot) {
-        if (HasSlot(record, slot))
-            AddSlotFields(f, record, slot);
-        else
-            AddEmpty(f, kSlotFields);
-    }
+    for (const CsvColumn& c : AerobicColumns())
+        f << (c.slot < 2 || HasSlot(record, c.slot) ? FormatCsvField(record, c) : QString());
     return f;
 }
 
@@ -347,19 +412,9 @@ QStringList FoodHeader() {
 
 QStringList FoodFields(const StoreRecord& record) {
     QStringList f;
-    f.reserve(91);
-    f << Date(KeyOf(record));
-    for (int i = 0; i < static_cast<int>(kFoodMeasures.size()); ++i) {
-        if (i == kFoodNotesAfter)
-            f << Text(record, kIdNotes);
-        const MeasureInfo& info = InfoOf(kFoodMeasures[i].first);
-        f << (info.kind == PropKind::Double ? Fixed2(record, info.ident) : Dec(record, info.ident));
-    }
-    for (int m = 1; m <= kMaxMeals; ++m) {
-        f << MealTime(record, MealTimeIdent(m));
-        for (int item = 0; item < 4; ++item)
-            f << Text(record, MealItemIdent(m, item));
-    }
+    f.reserve(static_cast<qsizetype>(FoodColumns().size()));
+    for (const CsvColumn& c : FoodColumns())
+        f << FormatCsvField(record, c);
     return f;
 }
 

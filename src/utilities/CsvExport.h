@@ -15,6 +15,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <vector>
 
 namespace zel {
 
@@ -32,6 +34,41 @@ inline const QString kCsvAerobic = QStringLiteral("zelaerobic.csv");
 inline const QString kCsvFood = QStringLiteral("zelfood.csv");
 
 QString ExportConfirmText();
+
+// How one column is written from one property (or three, for a start time). The CSV import
+// reads the columns back through the same tables, so that the two cannot drift apart.
+enum class CsvFormat : std::uint8_t {
+    Date,       // the day key as month/day/year
+    StartTime,  // hour:minute:seconds, unpadded; empty without the hour
+    Decimal,    // a 16-bit value
+    Fixed2,     // a double with two decimals and a point
+    Text,
+    Completed,  // True for 1, False for any other value
+    MealTime,   // a time of day as hour:minute
+};
+
+enum class CsvSource : std::uint8_t {
+    Record,     // the line's record (aerobic, food)
+    StrengthA,  // the day's A record
+    StrengthB,  // the day's B record
+    Either,     // the date: A's day key, else B's
+};
+
+struct CsvColumn {
+    CsvFormat format;
+    std::uint16_t ident;
+    CsvSource source = CsvSource::Record;
+    int slot = 0;               // aerobic: the exercise slot, written only while used (2 and 3)
+    std::uint16_t minute = 0;   // StartTime
+    std::uint16_t seconds = 0;  // StartTime
+};
+
+// The columns of each file, in their order (the extra empty field not included).
+const std::vector<CsvColumn>& StrengthColumns(bool secondFile);
+const std::vector<CsvColumn>& AerobicColumns();
+const std::vector<CsvColumn>& FoodColumns();
+// One column's text from a record (empty when the property is missing).
+QString FormatCsvField(const StoreRecord& record, const CsvColumn& column);
 
 // The header fields and the data fields of one line of each file, before quoting. A strength
 // line takes the day's A and B records (either may be null: its columns stay empty); the second

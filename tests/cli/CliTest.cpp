@@ -13,6 +13,7 @@
 #include "store/NamedLists.h"
 #include "store/Users.h"
 #include "utilities/BackupRestore.h"
+#include "utilities/CsvExport.h"
 #include "utilities/UtilitiesTestData.h"
 
 namespace zel {
@@ -187,6 +188,67 @@ TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
     EXPECT_FALSE(QFile::exists(QDir(empty.path()).filePath("store.db")));
 }
 
+// export-csv asks as restore does; import-csv reads what it wrote into another user, and refuses
+// a file that is not the export's, naming it and its line.
+TEST(Cli, ExportCsvAndImportCsv) {
+    CliFolder f;
+    const QStringList files = {kCsvUpper, kCsvUpper2, kCsvLower, kCsvLower2, kCsvAerobic, kCsvFood};
+    Outcome r = f.Cli({"export-csv"}, "n\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(ExportConfirmText())) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith("Cancelled.\n")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(f.doc(kCsvFood)));
+
+    {
+        auto store = f.Open();
+        ASSERT_TRUE(store);
+        AddRecord(*store, UserDbName(UserDb::Food, "Ann"),
+                  Day(QDate(2026, 3, 15), {StoreProperty::MakeText(1132, "Felt \"fine\", ok")}));
+    }
+    ASSERT_TRUE(QDir().mkpath(f.docs()));
+    r = f.Cli({"--yes", "export-csv", "Ann"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Exporting Food\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith("Export successful!\n")) << r.err.toStdString();
+    for (const QString& name : {kCsvUpper, kCsvLower, kCsvAerobic, kCsvFood})
+        EXPECT_TRUE(QFile::exists(f.doc(name))) << name.toStdString();
+
+    r = f.Cli({"import-csv", "Default", f.docs()});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith("Import successful!\n")) << r.err.toStdString();
+    {
+        auto store = f.Open();
+        ASSERT_TRUE(store);
+        const std::vector<StoreRecord> food = test::ReadAll(*store, UserDbName(UserDb::Food));
+        ASSERT_FALSE(food.empty());
+        EXPECT_EQ(food.back().TextAt(1132), "Felt \"fine\", ok");
+    }
+
+    QFile bad(f.doc(kCsvFood));
+    ASSERT_TRUE(bad.open(QIODevice::Append));
+    bad.write("\"3/16/2026\",\"oops\r");
+    bad.close();
+    const QByteArray store = test::FileBytes(f.storePath());
+    r = f.Cli({"import-csv", f.docs()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(
+        r.err.contains("zelfood.csv, line 3: a quote is not closed.  Nothing was "
+                       "imported.\n"))
+        << r.err.toStdString();
+    r = f.Cli({"import-csv", "Ann", f.doc("nowhere")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("There is no folder ")) << r.err.toStdString();
+    r = f.Cli({"import-csv"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(test::FileBytes(f.storePath()), store);
+
+    // A documents folder that cannot be written: the export fails, naming the files.
+    r = RunProgram(ZELMORA_CLI_BINARY, {"--data-dir", f.data(), "--documents-dir", f.doc("nowhere"),
+                                        "--yes", "export-csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("Export incomplete!")) << r.err.toStdString();
+}
+
 TEST(Cli, CheckNamesEveryDamagedRecordAndFails) {
     CliFolder f;
     {
@@ -278,8 +340,9 @@ TEST(Cli, LinksNeitherQtGuiNorQtWidgets) {
 TEST(Cli, HelpListsEveryCommandAndVersionNamesTheProgram) {
     Outcome r = RunProgram(ZELMORA_CLI_BINARY, {"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* command : {"\n  users ", "\n  backup [USER] ", "\n  restore [USER] ",
-                                "\n  check ", "--data-dir DIR", "--documents-dir DIR"})
+    for (const char* command :
+         {"\n  users ", "\n  backup [USER] ", "\n  restore [USER] ", "\n  export-csv [USER]\n",
+          "\n  import-csv [USER] DIR\n", "\n  check ", "--data-dir DIR", "--documents-dir DIR"})
         EXPECT_TRUE(r.out.contains(command)) << command;
     r = RunProgram(ZELMORA_CLI_BINARY, {"--version"});
     EXPECT_EQ(r.out, "zelmora-cli " ZELMORA_VERSION "\n");
