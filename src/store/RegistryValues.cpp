@@ -1,5 +1,6 @@
 #include "store/RegistryValues.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -251,6 +252,8 @@ bool RegistryValues::WriteIni(const QString& path, const QVariant& value) {
     values.insert(path, value);
     const QByteArray text = IniFileText(values);
 
+    const QFileInfo before(iniPath_);
+    const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
     QDir().mkpath(QFileInfo(iniPath_).absolutePath());
     // Unbuffered: QSaveFile's commit puts the file in place even when flushing its buffer fails
     // on a full disk. Each write's own result counts, and a short one drops the new file.
@@ -269,6 +272,11 @@ bool RegistryValues::WriteIni(const QString& path, const QVariant& value) {
         // Read back what reached the disk.
         QFile check(iniPath_);
         ok = check.open(QIODevice::ReadOnly) && check.readAll() == text;
+        // QSettings keeps a file it has read while its size and time stay the same; two writes
+        // within one tick of the file system's clock ("PullLast=0", then "=1") would leave the
+        // next read with the old value. A later time makes it read the file again.
+        if (ok && oldTime.isValid() && QFileInfo(iniPath_).lastModified() <= oldTime)
+            check.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
     }
     settings_ = std::make_unique<QSettings>(iniPath_, QSettings::IniFormat);
     if (!ok) {

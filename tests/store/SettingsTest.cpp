@@ -52,6 +52,16 @@ TEST(RegistryValues, WrittenValuesReadBackUnchangedAfterReopening) {
     EXPECT_EQ(again->GetDword(QStringLiteral("LastUser")), 0u);
 }
 
+// Writes of the same size in quick succession: each read sees the last write, never the one
+// before it (QSettings keeps a file it has read while its size and time stay the same).
+TEST(RegistryValues, EveryReadSeesTheWriteJustBeforeIt) {
+    TempSettings t;
+    for (std::uint32_t i = 0; i < 200; ++i) {
+        ASSERT_TRUE(t.registry->SetDword(QStringLiteral("PullLast"), i % 2));
+        ASSERT_EQ(t.registry->GetDword(QStringLiteral("PullLast")), i % 2) << "write " << i;
+    }
+}
+
 TEST(RegistryValues, ADwordReadBackAsSignedKeepsItsBits) {
     TempSettings t;
     t.registry.reset();
