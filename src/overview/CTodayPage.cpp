@@ -82,7 +82,7 @@ TodayView CTodayPage::View() const {
     const CurrentUser& user = Main().User();
     TodayView view;
     view.date = QLocale().toString(now.date(), QLocale::LongFormat);
-    view.workout = WorkoutSummary(env.store, user, now.date());
+    view.workout = CutSummary(WorkoutSummary(env.store, user, now.date()));
     view.meal = NextMealText(env.store, user, now.date(), now.time());
     view.userName = user.DisplayName();
     return view;

@@ -15,7 +15,7 @@ namespace zel {
 
 struct TodayView {
     QString date;     // the long date
-    QString workout;  // the summary, cut to 25 characters by the painter
+    QString workout;  // the summary as shown, cut to 25 characters (the painter cuts it too)
     QString meal;
     QString userName;  // the display name
 };

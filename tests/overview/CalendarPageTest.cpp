@@ -100,6 +100,30 @@ TEST(CalendarPainter, CellsHeaderIconsAndMinutesAtTheirPixels) {
     EXPECT_TRUE(ink);
 }
 
+// Only today's own cell is yellow, not a day of the next month with the same number.
+TEST(CalendarPainter, OnlyTodaysCellIsYellow) {
+    CalendarView view;
+    view.year = 2026;
+    view.month = 3;
+    view.today = QDate(2026, 3, 1);
+    const QDate first = FirstCellDate(2026, 3);
+    for (int i = 0; i < kCalendarCells; ++i)
+        view.cells[i].date = first.addDays(i);
+    QImage image(240, 260, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        CalendarPainter().Paint(p, view);
+    }
+    auto fillOf = [&](const QDate& day) {
+        const QRect r = CalendarPainter::CellRect(IndexOf(view.cells, day));
+        return image.pixelColor(r.left() + 2, r.bottom() - 2);
+    };
+    EXPECT_EQ(fillOf(QDate(2026, 3, 1)), CalendarPainter::kTodayColour);
+    EXPECT_EQ(fillOf(QDate(2026, 4, 1)), CalendarPainter::kNeighbourColour);
+    EXPECT_EQ(fillOf(QDate(2026, 3, 2)), QColor(Qt::white));
+}
+
 TEST(CalendarPainter, OneIconPerDayByTheKindsDone) {
     struct Case {
         bool upper, lower, aerobic;

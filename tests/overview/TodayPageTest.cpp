@@ -145,6 +145,13 @@ TEST(TodayPage, ShowsTheSummaryTheNextMealTheGoalsAndTheUser) {
     u.clock().Set(QDateTime(kToday.addDays(1), QTime(9, 0)));
     EXPECT_EQ(s.today().View().meal, "No meals planned today");
     EXPECT_EQ(s.today().View().workout, "No workout scheduled");
+    // The page's workout text is the one it shows: a long summary already cut.
+    const QDate busy = kToday.addDays(2);
+    test::AerobicDay(u.store(), user, busy, {"Run", "Swim"});
+    test::RecordStrength(u.store(), user, BodyRegion::Upper, busy, 1, "Bench Press");
+    test::RecordStrength(u.store(), user, BodyRegion::Lower, busy, 1, "Squat");
+    u.clock().Set(QDateTime(busy, QTime(9, 0)));
+    EXPECT_EQ(s.today().View().workout, "Run, Swim, Upper Body, Lo...");
 
     // The goals field: control 1008, under its heading, read-only, filled at the paint.
     QPlainTextEdit* goals = s.today().GoalsField();
