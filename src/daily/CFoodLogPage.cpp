@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <cmath>
@@ -211,10 +212,13 @@ void CFoodLogPage::OnInitDialog() {
 
 QString CFoodLogPage::MealTimeText(const QTime& time) {
     const int h = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QStringLiteral("%1:%2%3")
-        .arg(h)
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.hour() < 12 ? QLatin1Char('A') : QLatin1Char('P'));
+    const bool morning = time.hour() < 12;
+    // The first letter of the locale's AM or PM text; A or P where it has none.
+    const QString designator = morning ? QLocale().amText() : QLocale().pmText();
+    const QString letter = designator.isEmpty()
+                               ? QString(morning ? QLatin1Char('A') : QLatin1Char('P'))
+                               : designator.left(1);
+    return QStringLiteral("%1:%2%3").arg(h).arg(time.minute(), 2, 10, QLatin1Char('0')).arg(letter);
 }
 
 void CFoodLogPage::ShowMessages(const FoodRecords& records) {

@@ -63,7 +63,7 @@ public:
     QLabel* CarbCount() const { return counters_[1]; }
     QLabel* VegCount() const { return counters_[2]; }
 
-    // "h:mmt": 8:05A, 12:30P.
+    // "h:mmt": 8:05A, 12:30P (the letter from the locale's AM and PM texts).
     static QString MealTimeText(const QTime& time);
 
 protected:

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 
 #include "daily/FoodUi.h"
@@ -255,6 +256,17 @@ TEST(FoodLogPageTime, TimesShowAsHourMinutesAndTheFirstLetterOfAmPm) {
     EXPECT_EQ(CFoodLogPage::MealTimeText(QTime(8, 0)), "8:00A");
     EXPECT_EQ(CFoodLogPage::MealTimeText(QTime(12, 0)), "12:00P");
     EXPECT_EQ(CFoodLogPage::MealTimeText(QTime(23, 59)), "11:59P");
+
+    // The letter is the first of the locale's own AM and PM texts.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const QString am = QLocale().amText().left(1), pm = QLocale().pmText().left(1);
+    const QString morning = CFoodLogPage::MealTimeText(QTime(8, 0));
+    const QString evening = CFoodLogPage::MealTimeText(QTime(19, 30));
+    QLocale::setDefault(before);
+    ASSERT_NE(am, "A");
+    EXPECT_EQ(morning, "8:00" + am);
+    EXPECT_EQ(evening, "7:30" + pm);
 }
 
 TEST_F(FoodLogPageTest, TheWheelOverAListWithoutTheFocusChangesNothing) {
