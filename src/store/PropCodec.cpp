@@ -130,35 +130,70 @@ void PropCodec::Encode(const StoreRecord& record, std::string& out) {
     }
 }
 
+namespace {
+
+// Puts value into props[at]: over the property already there when there is one (a record read
+// again and again, as a calendar or a report does, keeps its vector and its texts), else
+// appended.
+template <std::size_t Index, typename T>
+void Place(std::vector<StoreProperty>& props, std::size_t at, std::uint16_t ident, T value) {
+    if (at < props.size())
+        props[at].Assign<Index>(ident, value);
+    else
+        props.push_back(StoreProperty::Make<Index>(ident, value));
+}
+
+bool SameUnits(const StoreProperty& p, std::uint16_t ident, const unsigned char* units,
+               std::uint32_t count) {
+    const QString* text = p.TextIf();
+    if (p.Ident() != ident || !text || text->size() != count)
+        return false;
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        return std::memcmp(text->utf16(), units, 2 * std::size_t{count}) == 0;
+    } else {
+        const ushort* have = text->utf16();
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (have[i] != qFromLittleEndian<std::uint16_t>(units + 2 * i))
+                return false;
+        return true;
+    }
+}
+
+}  // namespace
+
 bool PropCodec::Decode(const unsigned char* data, std::size_t size, StoreRecord& record) {
     auto& props = record.props_;
-    props.clear();
     Reader in(data, size);
     std::uint32_t count = 0;
-    if (!in.Get(count) || count > in.Left() / kMinPropSize)
+    if (!in.Get(count) || count > in.Left() / kMinPropSize) {
+        props.clear();
         return false;
+    }
     props.reserve(count);
     bool ok = true;
-    for (std::uint32_t i = 0; i < count && ok; ++i) {
+    std::uint16_t last = 0;
+    std::size_t at = 0;
+    for (; at < count && ok; ++at) {
         std::uint16_t ident = 0;
         std::uint8_t kind = 0;
-        if (!in.Get(ident) || !in.Get(kind) || (!props.empty() && props.back().Ident() >= ident)) {
+        if (!in.Get(ident) || !in.Get(kind) || (at > 0 && last >= ident)) {
             ok = false;
             break;
         }
+        last = ident;
         switch (static_cast<PropKind>(kind)) {
             case PropKind::UInt16: {
                 std::uint16_t v;
                 ok = in.Get(v);
                 if (ok)
-                    props.push_back(StoreProperty::MakeUInt16(ident, v));
+                    Place<0>(props, at, ident, v);
                 break;
             }
             case PropKind::Int32: {
                 std::int32_t v;
                 ok = in.Get(v);
                 if (ok)
-                    props.push_back(StoreProperty::MakeInt32(ident, v));
+                    Place<1>(props, at, ident, v);
                 break;
             }
             case PropKind::Double: {
@@ -167,14 +202,14 @@ bool PropCodec::Decode(const unsigned char* data, std::size_t size, StoreRecord&
                 double d;
                 std::memcpy(&d, &bits, sizeof d);
                 if (ok)
-                    props.push_back(StoreProperty::MakeDouble(ident, d));
+                    Place<2>(props, at, ident, d);
                 break;
             }
             case PropKind::FileTime: {
                 std::uint64_t v;
                 ok = in.Get(v);
                 if (ok)
-                    props.push_back(StoreProperty::MakeFileTime(ident, v));
+                    Place<4>(props, at, ident, v);
                 break;
             }
             case PropKind::Text: {
@@ -183,8 +218,10 @@ bool PropCodec::Decode(const unsigned char* data, std::size_t size, StoreRecord&
                 ok = in.Get(n) && n <= in.Left() / 2 && (units = in.Take(2 * std::size_t{n}));
                 if (!ok)
                     break;
-                props.push_back(StoreProperty(
-                    ident, StoreProperty::Value(std::in_place_index<3>, DecodeText(units, n))));
+                // The same text under the same ident as before: nothing to do.
+                if (at < props.size() && SameUnits(props[at], ident, units, n))
+                    break;
+                Place<3>(props, at, ident, DecodeText(units, n));
                 break;
             }
             default:
@@ -195,6 +232,7 @@ bool PropCodec::Decode(const unsigned char* data, std::size_t size, StoreRecord&
         props.clear();
         return false;
     }
+    props.resize(at);
     return true;
 }
 

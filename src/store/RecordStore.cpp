@@ -624,8 +624,10 @@ StoreTransaction::~StoreTransaction() {
         StmtUse use(store_.Stmts().release);
         sqlite3_step(use);
     }
-    if (active_)
+    if (active_) {
         ++store_.Stmts().generation;
+        store_.Stmts().catalog.clear();
+    }
     if (--store_.txDepth_ == 0) {
         store_.txBroken_ = false;
         store_.txCause_.clear();

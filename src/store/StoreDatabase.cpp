@@ -251,6 +251,7 @@ bool StoreDatabase::Create(RecordStore& store, const QString& name, std::uint32_
         return false;
     }
     ++store.Stmts().generation;
+    store.Stmts().catalog.clear();
     return true;
 }
 
@@ -267,7 +268,13 @@ QStringList StoreDatabase::Names(RecordStore& store) {
 bool StoreDatabase::Open(const QString& name) {
     Close();
     std::int64_t id = 0, type = 0, kind = 0, ident = 0;
-    {
+    auto& catalog = store_.Stmts().catalog;
+    if (const auto it = catalog.constFind(name); it != catalog.cend()) {
+        id = it->id;
+        type = it->type;
+        kind = it->kind;
+        ident = it->ident;
+    } else {
         StmtUse use(store_.Stmts().dbByName);
         const QByteArray utf8 = name.toUtf8();
         sqlite3_bind_text(use, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
@@ -282,6 +289,7 @@ bool StoreDatabase::Open(const QString& name) {
         type = sqlite3_column_int64(use, 1);
         kind = sqlite3_column_int64(use, 2);
         ident = sqlite3_column_int64(use, 3);
+        catalog.insert(name, {id, type, kind, ident});
     }
     if (kind < static_cast<int>(PropKind::UInt16) || kind > static_cast<int>(PropKind::FileTime) ||
         ident < 0 || ident > 0xFFFF || type < 0 || type > 0xFFFFFFFFLL) {
@@ -344,6 +352,7 @@ bool StoreDatabase::DeleteDatabase() {
         return false;
     }
     ++store_.Stmts().generation;
+    store_.Stmts().catalog.clear();
     Close();
     return true;
 }
@@ -592,16 +601,22 @@ bool StoreDatabase::DecodeFailure() {
 }
 
 bool StoreDatabase::ReadCurrent(StoreRecord& record) {
-    record.Clear();
-    if (!CheckOpen())
+    // The decoder overwrites record in place (it keeps the texts it already holds); every
+    // failure leaves it empty.
+    if (!CheckOpen()) {
+        record.Clear();
         return false;
+    }
     lastError_.clear();
     if (!currentId_) {
+        record.Clear();
         lastError_ = Failure(store_, QStringLiteral("no current record in %1").arg(name_), false);
         return false;
     }
-    if (!LoadCurrentBytes())
+    if (!LoadCurrentBytes()) {
+        record.Clear();
         return false;
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(pos_->bytes.data());
     if (!PropCodec::Decode(data, pos_->bytes.size(), record))
         return DecodeFailure();
