@@ -14,31 +14,6 @@ void Put(std::string& out, T value) {
     out.append(bytes, sizeof(T));
 }
 
-class Reader {
-public:
-    Reader(const unsigned char* data, std::size_t size) : p_(data), end_(data + size) {}
-    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
-    template <typename T>
-    bool Get(T& value) {
-        if (Left() < sizeof(T))
-            return false;
-        value = qFromLittleEndian<T>(p_);
-        p_ += sizeof(T);
-        return true;
-    }
-    const unsigned char* Take(std::size_t n) {
-        if (Left() < n)
-            return nullptr;
-        const unsigned char* at = p_;
-        p_ += n;
-        return at;
-    }
-
-private:
-    const unsigned char* p_;
-    const unsigned char* end_;
-};
-
 // The smallest encoded property: ident, kind and a u16.
 constexpr std::size_t kMinPropSize = 2 + 1 + 2;
 
@@ -65,6 +40,71 @@ std::size_t HashUnits(const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+// Puts value into props[at]: over the property already there when there is one (a record read
+// again and again, as a calendar or a report does, keeps its vector and its texts), else
+// appended.
+template <std::size_t Index, typename T>
+void Place(std::vector<StoreProperty>& props, std::size_t at, std::uint16_t ident, T value) {
+    if (at < props.size())
+        props[at].Assign<Index>(ident, value);
+    else
+        props.push_back(StoreProperty::Make<Index>(ident, value));
+}
+
+// Whether size bytes at a and b are equal, size even; inline, for the short texts of day records.
+bool SameBytes(const void* a, const unsigned char* b, std::size_t size) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t u, v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, b + i, 8);
+        if (u != v)
+            return false;
+    }
+    if (i + 4 <= size) {
+        std::uint32_t u, v;
+        std::memcpy(&u, x + i, 4);
+        std::memcpy(&v, b + i, 4);
+        if (u != v)
+            return false;
+        i += 4;
+    }
+    if (i + 2 <= size) {
+        std::uint16_t u, v;
+        std::memcpy(&u, x + i, 2);
+        std::memcpy(&v, b + i, 2);
+        if (u != v)
+            return false;
+    }
+    return true;
+}
+
+// Whether text holds the count UTF-16 units at units (little-endian).
+bool SameText(const QString& text, const unsigned char* units, std::uint32_t count) {
+    if (text.size() != count)
+        return false;
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        return SameBytes(text.constData(), units, 2 * std::size_t{count});
+    } else {
+        const QChar* have = text.constData();
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (have[i].unicode() != qFromLittleEndian<std::uint16_t>(units + 2 * i))
+                return false;
+        return true;
+    }
+}
+
+bool SameUnits(const StoreProperty& p, std::uint16_t ident, const unsigned char* units,
+               std::uint32_t count) {
+    const QString* text = p.TextIf();
+    return p.Ident() == ident && text && SameText(*text, units, count);
+}
+
+}  // namespace
+
 QString PropCodec::DecodeText(const unsigned char* units, std::uint32_t count) {
     auto make = [&] {
         QString text(static_cast<qsizetype>(count), Qt::Uninitialized);
@@ -77,24 +117,19 @@ QString PropCodec::DecodeText(const unsigned char* units, std::uint32_t count) {
         return make();
     thread_local std::vector<QString> cache(kTextCacheSlots);
     QString& slot = cache[HashUnits(units, 2 * std::size_t{count}) % kTextCacheSlots];
-    if (slot.size() == count) {
-        bool same;
-        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-            same = std::memcmp(slot.utf16(), units, 2 * std::size_t{count}) == 0;
-        } else {
-            same = true;
-            const ushort* cached = slot.utf16();
-            for (std::uint32_t i = 0; i < count && same; ++i)
-                same = cached[i] == qFromLittleEndian<std::uint16_t>(units + 2 * i);
-        }
-        if (same)
-            return slot;
-    }
+    if (SameText(slot, units, count))
+        return slot;
     slot = make();
     return slot;
 }
 
 void PropCodec::Encode(const StoreRecord& record, std::string& out) {
+    // A record as it was read is its own encoding: the decoder accepts only the one encoding
+    // of each property list.
+    if (record.encoded_) {
+        out = record.bytes_;
+        return;
+    }
     out.clear();
     const auto& props = record.Props();
     Put<std::uint32_t>(out, static_cast<std::uint32_t>(props.size()));
@@ -123,117 +158,115 @@ void PropCodec::Encode(const StoreRecord& record, std::string& out) {
                 Put<std::uint32_t>(out, static_cast<std::uint32_t>(text.size()));
                 const std::size_t at = out.size();
                 out.resize(at + 2 * static_cast<std::size_t>(text.size()));
-                qToLittleEndian<std::uint16_t>(text.utf16(), text.size(), out.data() + at);
+                qToLittleEndian<std::uint16_t>(text.constData(), text.size(), out.data() + at);
                 break;
             }
         }
     }
 }
-
-namespace {
-
-// Puts value into props[at]: over the property already there when there is one (a record read
-// again and again, as a calendar or a report does, keeps its vector and its texts), else
-// appended.
-template <std::size_t Index, typename T>
-void Place(std::vector<StoreProperty>& props, std::size_t at, std::uint16_t ident, T value) {
-    if (at < props.size())
-        props[at].Assign<Index>(ident, value);
-    else
-        props.push_back(StoreProperty::Make<Index>(ident, value));
-}
-
-bool SameUnits(const StoreProperty& p, std::uint16_t ident, const unsigned char* units,
-               std::uint32_t count) {
-    const QString* text = p.TextIf();
-    if (p.Ident() != ident || !text || text->size() != count)
-        return false;
-    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        return std::memcmp(text->utf16(), units, 2 * std::size_t{count}) == 0;
-    } else {
-        const ushort* have = text->utf16();
-        for (std::uint32_t i = 0; i < count; ++i)
-            if (have[i] != qFromLittleEndian<std::uint16_t>(units + 2 * i))
-                return false;
-        return true;
-    }
-}
-
-}  // namespace
 
 bool PropCodec::Decode(const unsigned char* data, std::size_t size, StoreRecord& record) {
-    auto& props = record.props_;
-    Reader in(data, size);
-    std::uint32_t count = 0;
-    if (!in.Get(count) || count > in.Left() / kMinPropSize) {
-        props.clear();
+    // Checks the whole list and notes where each property starts; the property objects are
+    // built when the record is first asked for them (StoreRecord::Materialize).
+    auto& offsets = record.offsets_;
+    offsets.clear();
+    auto fail = [&] {
+        record.Clear();
         return false;
-    }
-    props.reserve(count);
-    bool ok = true;
+    };
+    if (size < 4)
+        return fail();
+    const auto count = qFromLittleEndian<std::uint32_t>(data);
+    std::size_t at = 4;
+    if (count > (size - at) / kMinPropSize)
+        return fail();
+    offsets.reserve(count);
     std::uint16_t last = 0;
-    std::size_t at = 0;
-    for (; at < count && ok; ++at) {
-        std::uint16_t ident = 0;
-        std::uint8_t kind = 0;
-        if (!in.Get(ident) || !in.Get(kind) || (at > 0 && last >= ident)) {
-            ok = false;
-            break;
-        }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        // Every property takes at least kMinPropSize bytes: ident, kind and a u16 need no more
+        // checks.
+        if (size - at < kMinPropSize)
+            return fail();
+        const auto ident = qFromLittleEndian<std::uint16_t>(data + at);
+        if (i > 0 && last >= ident)
+            return fail();
         last = ident;
-        switch (static_cast<PropKind>(kind)) {
-            case PropKind::UInt16: {
-                std::uint16_t v;
-                ok = in.Get(v);
-                if (ok)
-                    Place<0>(props, at, ident, v);
+        offsets.push_back(static_cast<std::uint32_t>(at));
+        const auto kind = static_cast<PropKind>(data[at + 2]);
+        at += 3;
+        std::size_t need;
+        switch (kind) {
+            case PropKind::UInt16:
+                need = 2;
                 break;
-            }
-            case PropKind::Int32: {
-                std::int32_t v;
-                ok = in.Get(v);
-                if (ok)
-                    Place<1>(props, at, ident, v);
+            case PropKind::Int32:
+                need = 4;
                 break;
-            }
-            case PropKind::Double: {
-                std::uint64_t bits;
-                ok = in.Get(bits);
-                double d;
-                std::memcpy(&d, &bits, sizeof d);
-                if (ok)
-                    Place<2>(props, at, ident, d);
+            case PropKind::Double:
+            case PropKind::FileTime:
+                need = 8;
                 break;
-            }
-            case PropKind::FileTime: {
-                std::uint64_t v;
-                ok = in.Get(v);
-                if (ok)
-                    Place<4>(props, at, ident, v);
-                break;
-            }
             case PropKind::Text: {
-                std::uint32_t n = 0;
-                const unsigned char* units = nullptr;
-                ok = in.Get(n) && n <= in.Left() / 2 && (units = in.Take(2 * std::size_t{n}));
-                if (!ok)
-                    break;
-                // The same text under the same ident as before: nothing to do.
-                if (at < props.size() && SameUnits(props[at], ident, units, n))
-                    break;
-                Place<3>(props, at, ident, DecodeText(units, n));
+                if (size - at < 4)
+                    return fail();
+                const auto n = qFromLittleEndian<std::uint32_t>(data + at);
+                at += 4;
+                if (n > (size - at) / 2)
+                    return fail();
+                need = 2 * std::size_t{n};
                 break;
             }
             default:
-                ok = false;
+                return fail();
         }
+        if (size - at < need)
+            return fail();
+        at += need;
     }
-    if (!ok || in.Left() != 0) {
-        props.clear();
-        return false;
+    if (at != size)
+        return fail();
+    record.bytes_.assign(reinterpret_cast<const char*>(data), size);
+    record.encoded_ = true;
+    return true;
+}
+
+void PropCodec::Build(const unsigned char* data, const std::vector<std::uint32_t>& offsets,
+                      std::vector<StoreProperty>& props) {
+    props.reserve(offsets.size());
+    std::size_t at = 0;
+    for (const std::uint32_t offset : offsets) {
+        const unsigned char* p = data + offset;
+        const auto ident = qFromLittleEndian<std::uint16_t>(p);
+        p += 3;
+        switch (static_cast<PropKind>(p[-1])) {
+            case PropKind::UInt16:
+                Place<0>(props, at, ident, qFromLittleEndian<std::uint16_t>(p));
+                break;
+            case PropKind::Int32:
+                Place<1>(props, at, ident, qFromLittleEndian<std::int32_t>(p));
+                break;
+            case PropKind::Double: {
+                const auto bits = qFromLittleEndian<std::uint64_t>(p);
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                Place<2>(props, at, ident, d);
+                break;
+            }
+            case PropKind::FileTime:
+                Place<4>(props, at, ident, qFromLittleEndian<std::uint64_t>(p));
+                break;
+            case PropKind::Text: {
+                const auto n = qFromLittleEndian<std::uint32_t>(p);
+                const unsigned char* units = p + 4;
+                // The same text under the same ident as before: nothing to do.
+                if (!(at < props.size() && SameUnits(props[at], ident, units, n)))
+                    Place<3>(props, at, ident, DecodeText(units, n));
+                break;
+            }
+        }
+        ++at;
     }
     props.resize(at);
-    return true;
 }
 
 bool PropCodec::Merge(const unsigned char* data, std::size_t size, const StoreRecord& changes,
