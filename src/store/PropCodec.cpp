@@ -180,43 +180,36 @@ bool PropCodec::Decode(const unsigned char* data, std::size_t size, StoreRecord&
     std::size_t at = 4;
     if (count > (size - at) / kMinPropSize)
         return fail();
-    offsets.reserve(count);
-    std::uint16_t last = 0;
+    // Bytes of the value after ident and kind, by kind; 0 for an unknown kind and for a text,
+    // whose length comes next.
+    static constexpr std::uint8_t kValueSize[] = {0, 2, 4, 8, 0, 8};
+    offsets.resize(count);
+    std::uint32_t* offset = offsets.data();
+    int last = -1;
     for (std::uint32_t i = 0; i < count; ++i) {
         // Every property takes at least kMinPropSize bytes: ident, kind and a u16 need no more
         // checks.
         if (size - at < kMinPropSize)
             return fail();
-        const auto ident = qFromLittleEndian<std::uint16_t>(data + at);
-        if (i > 0 && last >= ident)
+        const int ident = qFromLittleEndian<std::uint16_t>(data + at);
+        if (ident <= last)
             return fail();
         last = ident;
-        offsets.push_back(static_cast<std::uint32_t>(at));
-        const auto kind = static_cast<PropKind>(data[at + 2]);
+        offset[i] = static_cast<std::uint32_t>(at);
+        const unsigned kind = data[at + 2];
         at += 3;
         std::size_t need;
-        switch (kind) {
-            case PropKind::UInt16:
-                need = 2;
-                break;
-            case PropKind::Int32:
-                need = 4;
-                break;
-            case PropKind::Double:
-            case PropKind::FileTime:
-                need = 8;
-                break;
-            case PropKind::Text: {
-                if (size - at < 4)
-                    return fail();
-                const auto n = qFromLittleEndian<std::uint32_t>(data + at);
-                at += 4;
-                if (n > (size - at) / 2)
-                    return fail();
-                need = 2 * std::size_t{n};
-                break;
-            }
-            default:
+        if (kind == static_cast<unsigned>(PropKind::Text)) {
+            if (size - at < 4)
+                return fail();
+            const auto n = qFromLittleEndian<std::uint32_t>(data + at);
+            at += 4;
+            if (n > (size - at) / 2)
+                return fail();
+            need = 2 * std::size_t{n};
+        } else {
+            need = kind < std::size(kValueSize) ? kValueSize[kind] : 0;
+            if (need == 0)
                 return fail();
         }
         if (size - at < need)
