@@ -109,7 +109,7 @@ void CMainDlg::OnInitDialog() {
     user_.LoadLastUser(Env().registry);
     ShowUserInTitle();
     Env().modal.RunModal(*initDlg_);
-    WatchFirstPaint(todayPage_);
+    WatchFirstPaint(todayPage_, [] {});
 }
 
 template <class Page>

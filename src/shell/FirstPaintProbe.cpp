@@ -25,30 +25,33 @@ long PeakResidentKb() {
 
 class FirstPaintFilter : public QObject {
 public:
-    using QObject::QObject;
+    FirstPaintFilter(QWidget* widget, std::function<void()> then)
+        : QObject(widget), then_(std::move(then)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
+        if (event->type() == QEvent::Paint && then_) {
             // Once the paint has run and reached the window.
-            QTimer::singleShot(0, [] {
-                std::printf("first-paint %ld\n", PeakResidentKb());
-                std::fflush(stdout);
-                std::_Exit(0);
+            QTimer::singleShot(0, parent(), [then = std::move(then_)] {
+                if (qEnvironmentVariableIsSet("ZELMORA_FIRST_PAINT_PROBE")) {
+                    std::printf("first-paint %ld\n", PeakResidentKb());
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                }
+                then();
             });
+            then_ = nullptr;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool seen_ = false;
+    std::function<void()> then_;
 };
 
 }  // namespace
 
-void WatchFirstPaint(QWidget* widget) {
-    if (!widget || !qEnvironmentVariableIsSet("ZELMORA_FIRST_PAINT_PROBE"))
-        return;
-    widget->installEventFilter(new FirstPaintFilter(widget));
+void WatchFirstPaint(QWidget* widget, std::function<void()> then) {
+    if (widget)
+        widget->installEventFilter(new FirstPaintFilter(widget, std::move(then)));
 }
 
 }  // namespace zel
