@@ -272,10 +272,11 @@ void BM_Raw_QuickCheck(benchmark::State& state) {
     RawCheck(state, "PRAGMA quick_check(1)");
 }
 BENCHMARK(BM_Raw_QuickCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_Raw_IntegrityCheck(benchmark::State& state) {
+// The floor of the open: its integrity_check on a plain connection.
+void BM_Raw_OpenTwentyYears(benchmark::State& state) {
     RawCheck(state, "PRAGMA integrity_check(1)");
 }
-BENCHMARK(BM_Raw_IntegrityCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Raw_OpenTwentyYears)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace zel::bench
