@@ -123,6 +123,41 @@ QString PropCodec::DecodeText(const unsigned char* units, std::uint32_t count) {
     return slot;
 }
 
+namespace {
+
+void EncodeProp(const StoreProperty& p, std::string& out) {
+    Put<std::uint16_t>(out, p.Ident());
+    Put<std::uint8_t>(out, static_cast<std::uint8_t>(p.Kind()));
+    switch (p.Kind()) {
+        case PropKind::UInt16:
+            Put<std::uint16_t>(out, p.UInt16Value());
+            break;
+        case PropKind::Int32:
+            Put<std::int32_t>(out, p.Int32Value());
+            break;
+        case PropKind::Double: {
+            const double d = p.DoubleValue();
+            std::uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            Put<std::uint64_t>(out, bits);
+            break;
+        }
+        case PropKind::FileTime:
+            Put<std::uint64_t>(out, p.FileTimeValue());
+            break;
+        case PropKind::Text: {
+            const QString* text = p.TextIf();
+            Put<std::uint32_t>(out, static_cast<std::uint32_t>(text->size()));
+            const std::size_t at = out.size();
+            out.resize(at + 2 * static_cast<std::size_t>(text->size()));
+            qToLittleEndian<std::uint16_t>(text->constData(), text->size(), out.data() + at);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 void PropCodec::Encode(const StoreRecord& record, std::string& out) {
     // A record as it was read is its own encoding: the decoder accepts only the one encoding
     // of each property list.
@@ -133,36 +168,8 @@ void PropCodec::Encode(const StoreRecord& record, std::string& out) {
     out.clear();
     const auto& props = record.Props();
     Put<std::uint32_t>(out, static_cast<std::uint32_t>(props.size()));
-    for (const StoreProperty& p : props) {
-        Put<std::uint16_t>(out, p.Ident());
-        Put<std::uint8_t>(out, static_cast<std::uint8_t>(p.Kind()));
-        switch (p.Kind()) {
-            case PropKind::UInt16:
-                Put<std::uint16_t>(out, p.UInt16Value());
-                break;
-            case PropKind::Int32:
-                Put<std::int32_t>(out, p.Int32Value());
-                break;
-            case PropKind::Double: {
-                const double d = p.DoubleValue();
-                std::uint64_t bits;
-                std::memcpy(&bits, &d, sizeof bits);
-                Put<std::uint64_t>(out, bits);
-                break;
-            }
-            case PropKind::FileTime:
-                Put<std::uint64_t>(out, p.FileTimeValue());
-                break;
-            case PropKind::Text: {
-                const QString text = p.TextValue();
-                Put<std::uint32_t>(out, static_cast<std::uint32_t>(text.size()));
-                const std::size_t at = out.size();
-                out.resize(at + 2 * static_cast<std::size_t>(text.size()));
-                qToLittleEndian<std::uint16_t>(text.constData(), text.size(), out.data() + at);
-                break;
-            }
-        }
-    }
+    for (const StoreProperty& p : props)
+        EncodeProp(p, out);
 }
 
 bool PropCodec::Decode(const unsigned char* data, std::size_t size, StoreRecord& record) {
@@ -266,9 +273,34 @@ bool PropCodec::Merge(const unsigned char* data, std::size_t size, const StoreRe
                       StoreRecord& merged) {
     if (!Decode(data, size, merged))
         return false;
-    for (const StoreProperty& p : changes.Props())
-        merged.AddProp(p);
-    return true;
+    // Byte ranges of the stored properties that stay, the changes encoded between them, in
+    // ident order: no property object is built for what does not change.
+    const std::vector<std::uint32_t>& offsets = merged.offsets_;
+    const std::vector<StoreProperty>& news = changes.Props();
+    thread_local std::string out;
+    out.clear();
+    out.reserve(size + 64);
+    Put<std::uint32_t>(out, 0);
+    std::uint32_t count = 0;
+    std::size_t i = 0, j = 0;
+    auto end = [&](std::size_t k) { return k + 1 < offsets.size() ? offsets[k + 1] : size; };
+    while (i < offsets.size() || j < news.size()) {
+        const int stored =
+            i < offsets.size() ? qFromLittleEndian<std::uint16_t>(data + offsets[i]) : 0x10000;
+        const int changed = j < news.size() ? news[j].Ident() : 0x10000;
+        if (stored < changed) {
+            out.append(reinterpret_cast<const char*>(data) + offsets[i], end(i) - offsets[i]);
+            ++i;
+        } else {
+            EncodeProp(news[j], out);
+            ++j;
+            if (stored == changed)
+                ++i;
+        }
+        ++count;
+    }
+    qToLittleEndian<std::uint32_t>(count, out.data());
+    return Decode(reinterpret_cast<const unsigned char*>(out.data()), out.size(), merged);
 }
 
 }  // namespace zel

@@ -135,33 +135,39 @@ int ComparePlaces(const SortValue& value, std::int64_t id, const SortValue& othe
 bool SortValueOf(const StoreRecord& record, PropKind sortKind, std::uint16_t sortIdent,
                  SortValue& value) {
     value.type = SQLITE_NULL;
-    const StoreProperty* p = record.FindProp(sortIdent);
-    if (!p || p->Kind() != sortKind)
-        return true;
-    switch (p->Kind()) {
+    // The typed accessors read a record as it was read or merged without building it.
+    switch (sortKind) {
         case PropKind::UInt16:
-            value.type = SQLITE_INTEGER;
-            value.i = p->UInt16Value();
+            if (const auto v = record.UInt16At(sortIdent)) {
+                value.type = SQLITE_INTEGER;
+                value.i = *v;
+            }
             break;
         case PropKind::Int32:
-            value.type = SQLITE_INTEGER;
-            value.i = p->Int32Value();
+            if (const auto v = record.Int32At(sortIdent)) {
+                value.type = SQLITE_INTEGER;
+                value.i = *v;
+            }
             break;
         case PropKind::FileTime:
-            if (p->FileTimeValue() >= kFileTimeLimit)
-                return false;
-            value.type = SQLITE_INTEGER;
-            value.i = static_cast<std::int64_t>(p->FileTimeValue());
+            if (const auto v = record.FileTimeAt(sortIdent)) {
+                if (*v >= kFileTimeLimit)
+                    return false;
+                value.type = SQLITE_INTEGER;
+                value.i = static_cast<std::int64_t>(*v);
+            }
             break;
         case PropKind::Double:
-            value.type = SQLITE_FLOAT;
-            value.d = p->DoubleValue();
-            if (std::isnan(value.d))
-                value.type = SQLITE_NULL;
+            if (const auto v = record.DoubleAt(sortIdent)) {
+                value.type = std::isnan(*v) ? SQLITE_NULL : SQLITE_FLOAT;
+                value.d = *v;
+            }
             break;
         case PropKind::Text:
-            value.type = SQLITE_BLOB;
-            value.text = TextSortKey(p->TextValue());
+            if (const auto v = record.TextAt(sortIdent)) {
+                value.type = SQLITE_BLOB;
+                value.text = TextSortKey(*v);
+            }
             break;
     }
     return true;
