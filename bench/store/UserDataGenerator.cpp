@@ -3,6 +3,8 @@
 #include <QFile>
 #include <random>
 
+#include "aerobic/AerobicRecords.h"
+#include "daily/FoodRecords.h"
 #include "store/DayKey.h"
 #include "store/StoreDatabase.h"
 
@@ -35,33 +37,53 @@ void AddSetGroup(StoreRecord& r, int base, std::uint32_t seed) {
     }
 }
 
+// A day of the aerobic log as the page writes it: the day key and slot 1 whole; every third
+// day a second exercise in slot 2.
 StoreRecord AerobicRecord(const QDate& date, std::uint32_t seed) {
     StoreRecord r;
-    AddHeader(r, date, seed);
-    r.AddProp(StoreProperty::MakeText(1134, QStringLiteral("Running")));
-    r.AddProp(StoreProperty::MakeText(1135, QStringLiteral("River loop")));
-    r.AddProp(StoreProperty::MakeDouble(1136, 5.0 + seed % 10));
-    r.AddProp(StoreProperty::MakeUInt16(1137, static_cast<std::uint16_t>(120 + seed % 40)));
-    for (int m = 0; m < 20; ++m)
-        r.AddProp(StoreProperty::MakeUInt16(static_cast<std::uint16_t>(1140 + m),
-                                            static_cast<std::uint16_t>(1 + (seed + m) % 10)));
+    r.AddProp(DayKeyProp(date));
+    const QDateTime start(date, QTime(6 + static_cast<int>(seed % 12), 15));
+    AerobicExercise e;
+    e.name = QStringLiteral("Running");
+    e.course = QStringLiteral("River loop");
+    e.distance = 5.0 + seed % 10;
+    e.heartRate = static_cast<std::uint16_t>(120 + seed % 40);
+    for (int m = 0; m < kRatingMinutes; ++m)
+        e.ratings[m] = static_cast<std::uint16_t>(1 + (seed + m) % 10);
+    e.start = start;
+    e.end = start.addSecs(60 * (30 + seed % 60));
+    e.elapsed = QTime(0, static_cast<int>(30 + seed % 30), 0);
+    e.completed = 1;
+    e.notes = QStringLiteral("Easy pace, windy.");
+    AddSlot(r, 1, e);
+    if (seed % 3 == 0) {
+        e.name = QStringLiteral("Cycling");
+        e.course = QStringLiteral("Hill route");
+        AddSlot(r, 2, e);
+    }
     return r;
 }
 
+// A day of the food log: the fourteen measurements with the notes, and five meals in slots 1..5.
 StoreRecord FoodRecord(const QDate& date, std::uint32_t seed) {
     StoreRecord r;
     r.AddProp(DayKeyProp(date));
-    for (int n = 0; n < 5; ++n) {
-        const auto id = [&](int k) { return static_cast<std::uint16_t>(1004 + 6 * n + k); };
-        r.AddProp(StoreProperty::MakeFileTime(id(0), TimeOfDayValue(7 + 3 * n, 30)));
-        r.AddProp(StoreProperty::MakeText(id(1), QStringLiteral("Chicken breast")));
-        r.AddProp(StoreProperty::MakeText(id(2), QStringLiteral("Brown rice")));
-        r.AddProp(StoreProperty::MakeText(id(3), QStringLiteral("Broccoli")));
-        r.AddProp(StoreProperty::MakeText(id(4), QStringLiteral("Apple")));
+    for (const MeasureInfo& m : kMeasures) {
+        if (m.kind == PropKind::Double)
+            r.AddProp(StoreProperty::MakeDouble(m.ident, (seed % 100) / 10.0));
+        else
+            r.AddProp(StoreProperty::MakeUInt16(m.ident, static_cast<std::uint16_t>(seed % 10)));
     }
-    for (std::uint16_t id = 1100; id < 1116; ++id)
-        r.AddProp(StoreProperty::MakeUInt16(id, static_cast<std::uint16_t>(seed % 200)));
-    r.AddProp(StoreProperty::MakeText(1132, QStringLiteral("Ate well.")));
+    r.AddProp(StoreProperty::MakeText(kIdNotes, QStringLiteral("Ate well.")));
+    for (int slot = 1; slot <= 5; ++slot) {
+        r.AddProp(
+            StoreProperty::MakeFileTime(MealTimeIdent(slot), TimeOfDayValue(4 + 3 * slot, 30)));
+        r.AddProp(
+            StoreProperty::MakeText(MealItemIdent(slot, 0), QStringLiteral("Chicken breast")));
+        r.AddProp(StoreProperty::MakeText(MealItemIdent(slot, 1), QStringLiteral("Brown rice")));
+        r.AddProp(StoreProperty::MakeText(MealItemIdent(slot, 2), QStringLiteral("Broccoli")));
+        r.AddProp(StoreProperty::MakeText(MealItemIdent(slot, 3), QStringLiteral("Apple")));
+    }
     return r;
 }
 

@@ -22,6 +22,7 @@
 #include "shell/COptionsDlg.h"
 #include "shell/CPhotoDlg.h"
 #include "shell/CSelectUserDlg.h"
+#include "shell/FirstPaintProbe.h"
 #include "shell/HelpText.h"
 #include "shell/PickLists.h"
 #include "shell/Toolbars.h"
@@ -108,6 +109,7 @@ void CMainDlg::OnInitDialog() {
     user_.LoadLastUser(Env().registry);
     ShowUserInTitle();
     Env().modal.RunModal(*initDlg_);
+    WatchFirstPaint(todayPage_, [] {});
 }
 
 template <class Page>

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/StoreRecord.h"
 
@@ -32,8 +33,15 @@ public:
     static bool Merge(const unsigned char* data, std::size_t size, const StoreRecord& changes,
                       StoreRecord& merged);
 
-private:
+    // The text of count little-endian UTF-16 units; short texts repeated across records share
+    // one copy.
     static QString DecodeText(const unsigned char* units, std::uint32_t count);
+
+private:
+    friend class StoreRecord;
+    // Builds the property objects of a record that Decode checked.
+    static void Build(const unsigned char* data, const std::vector<std::uint32_t>& offsets,
+                      std::vector<StoreProperty>& props);
 };
 
 }  // namespace zel

@@ -626,8 +626,10 @@ StoreTransaction::~StoreTransaction() {
         StmtUse use(store_.Stmts().release);
         sqlite3_step(use);
     }
-    if (active_)
+    if (active_) {
         ++store_.Stmts().generation;
+        store_.Stmts().catalog.clear();
+    }
     End();
 }
 

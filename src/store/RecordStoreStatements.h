@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QString>
 #include <cerrno>
 #include <cstdint>
@@ -73,6 +74,13 @@ struct RecordStore::Statements {
     // Bumped by every change made through the store and by every rollback; cursors use it to
     // know whether the record bytes they hold are still current.
     std::uint64_t generation = 0;
+
+    // The databases rows that Open has looked up, by name, so that opening a database again does
+    // not query it again. Emptied by every change of the databases table and every rollback.
+    struct CatalogEntry {
+        std::int64_t id, type, kind, ident;
+    };
+    QHash<QString, CatalogEntry> catalog;
 
     bool Prepare(sqlite3* db, QString* error);
     void Finalize();

@@ -135,33 +135,39 @@ int ComparePlaces(const SortValue& value, std::int64_t id, const SortValue& othe
 bool SortValueOf(const StoreRecord& record, PropKind sortKind, std::uint16_t sortIdent,
                  SortValue& value) {
     value.type = SQLITE_NULL;
-    const StoreProperty* p = record.FindProp(sortIdent);
-    if (!p || p->Kind() != sortKind)
-        return true;
-    switch (p->Kind()) {
+    // The typed accessors read a record as it was read or merged without building it.
+    switch (sortKind) {
         case PropKind::UInt16:
-            value.type = SQLITE_INTEGER;
-            value.i = p->UInt16Value();
+            if (const auto v = record.UInt16At(sortIdent)) {
+                value.type = SQLITE_INTEGER;
+                value.i = *v;
+            }
             break;
         case PropKind::Int32:
-            value.type = SQLITE_INTEGER;
-            value.i = p->Int32Value();
+            if (const auto v = record.Int32At(sortIdent)) {
+                value.type = SQLITE_INTEGER;
+                value.i = *v;
+            }
             break;
         case PropKind::FileTime:
-            if (p->FileTimeValue() >= kFileTimeLimit)
-                return false;
-            value.type = SQLITE_INTEGER;
-            value.i = static_cast<std::int64_t>(p->FileTimeValue());
+            if (const auto v = record.FileTimeAt(sortIdent)) {
+                if (*v >= kFileTimeLimit)
+                    return false;
+                value.type = SQLITE_INTEGER;
+                value.i = static_cast<std::int64_t>(*v);
+            }
             break;
         case PropKind::Double:
-            value.type = SQLITE_FLOAT;
-            value.d = p->DoubleValue();
-            if (std::isnan(value.d))
-                value.type = SQLITE_NULL;
+            if (const auto v = record.DoubleAt(sortIdent)) {
+                value.type = std::isnan(*v) ? SQLITE_NULL : SQLITE_FLOAT;
+                value.d = *v;
+            }
             break;
         case PropKind::Text:
-            value.type = SQLITE_BLOB;
-            value.text = TextSortKey(p->TextValue());
+            if (const auto v = record.TextAt(sortIdent)) {
+                value.type = SQLITE_BLOB;
+                value.text = TextSortKey(*v);
+            }
             break;
     }
     return true;
@@ -251,6 +257,7 @@ bool StoreDatabase::Create(RecordStore& store, const QString& name, std::uint32_
         return false;
     }
     ++store.Stmts().generation;
+    store.Stmts().catalog.clear();
     return true;
 }
 
@@ -267,7 +274,13 @@ QStringList StoreDatabase::Names(RecordStore& store) {
 bool StoreDatabase::Open(const QString& name) {
     Close();
     std::int64_t id = 0, type = 0, kind = 0, ident = 0;
-    {
+    auto& catalog = store_.Stmts().catalog;
+    if (const auto it = catalog.constFind(name); it != catalog.cend()) {
+        id = it->id;
+        type = it->type;
+        kind = it->kind;
+        ident = it->ident;
+    } else {
         StmtUse use(store_.Stmts().dbByName);
         const QByteArray utf8 = name.toUtf8();
         sqlite3_bind_text(use, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
@@ -282,6 +295,7 @@ bool StoreDatabase::Open(const QString& name) {
         type = sqlite3_column_int64(use, 1);
         kind = sqlite3_column_int64(use, 2);
         ident = sqlite3_column_int64(use, 3);
+        catalog.insert(name, {id, type, kind, ident});
     }
     if (kind < static_cast<int>(PropKind::UInt16) || kind > static_cast<int>(PropKind::FileTime) ||
         ident < 0 || ident > 0xFFFF || type < 0 || type > 0xFFFFFFFFLL) {
@@ -344,6 +358,7 @@ bool StoreDatabase::DeleteDatabase() {
         return false;
     }
     ++store_.Stmts().generation;
+    store_.Stmts().catalog.clear();
     Close();
     return true;
 }
@@ -592,16 +607,22 @@ bool StoreDatabase::DecodeFailure() {
 }
 
 bool StoreDatabase::ReadCurrent(StoreRecord& record) {
-    record.Clear();
-    if (!CheckOpen())
+    // The decoder overwrites record in place (it keeps the texts it already holds); every
+    // failure leaves it empty.
+    if (!CheckOpen()) {
+        record.Clear();
         return false;
+    }
     lastError_.clear();
     if (!currentId_) {
+        record.Clear();
         lastError_ = Failure(store_, QStringLiteral("no current record in %1").arg(name_), false);
         return false;
     }
-    if (!LoadCurrentBytes())
+    if (!LoadCurrentBytes()) {
+        record.Clear();
         return false;
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(pos_->bytes.data());
     if (!PropCodec::Decode(data, pos_->bytes.size(), record))
         return DecodeFailure();

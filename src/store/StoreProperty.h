@@ -36,10 +36,32 @@ public:
     bool operator==(const StoreProperty& other) const = default;
 
 private:
-    friend class PropCodec;  // builds properties in place while decoding
+    // The decoder builds properties in place, and overwrites those of a record read before.
+    friend class PropCodec;
     using Value = std::variant<std::uint16_t, std::int32_t, double, QString, FileTime>;
     StoreProperty(std::uint16_t ident, Value value) : ident_(ident), value_(std::move(value)) {}
 
+public:
+    // For the decoder: Index is the value's alternative (0 UInt16 ... 4 FileTime).
+    template <std::size_t Index, typename T>
+    static StoreProperty Make(std::uint16_t ident, T&& value) {
+        StoreProperty p;
+        p.ident_ = ident;
+        p.value_.template emplace<Index>(std::forward<T>(value));
+        return p;
+    }
+    template <std::size_t Index, typename T>
+    void Assign(std::uint16_t ident, T&& value) {
+        ident_ = ident;
+        if (value_.index() == Index)
+            std::get<Index>(value_) = std::forward<T>(value);
+        else
+            value_.template emplace<Index>(std::forward<T>(value));
+    }
+    // The text when the property holds one, else nullptr; no copy.
+    const QString* TextIf() const { return std::get_if<3>(&value_); }
+
+private:
     std::uint16_t ident_ = 0;
     Value value_{std::uint16_t{0}};
 };

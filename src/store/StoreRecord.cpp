@@ -1,6 +1,10 @@
 #include "store/StoreRecord.h"
 
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
+
+#include "store/PropCodec.h"
 
 namespace zel {
 
@@ -14,7 +18,26 @@ auto LowerBound(std::vector<StoreProperty>& props, std::uint16_t ident) {
 
 }  // namespace
 
+void StoreRecord::Materialize() const {
+    if (!encoded_)
+        return;
+    encoded_ = false;
+    PropCodec::Build(reinterpret_cast<const unsigned char*>(bytes_.data()), offsets_, props_);
+}
+
+const unsigned char* StoreRecord::EncodedProp(std::uint16_t ident) const {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
+    auto it = std::lower_bound(offsets_.begin(), offsets_.end(), ident,
+                               [data](std::uint32_t at, std::uint16_t id) {
+                                   return qFromLittleEndian<std::uint16_t>(data + at) < id;
+                               });
+    if (it == offsets_.end() || qFromLittleEndian<std::uint16_t>(data + *it) != ident)
+        return nullptr;
+    return data + *it;
+}
+
 void StoreRecord::AddProp(const StoreProperty& prop) {
+    Materialize();
     // Records are built in ident order almost always: appending is the common case.
     if (props_.empty() || props_.back().Ident() < prop.Ident()) {
         props_.push_back(prop);
@@ -33,11 +56,13 @@ void StoreRecord::AddProps(const StoreProperty* props, int count) {
 }
 
 const StoreProperty* StoreRecord::FindProp(std::uint16_t ident) const {
+    Materialize();
     auto it = LowerBound(const_cast<std::vector<StoreProperty>&>(props_), ident);
     return it != props_.end() && it->Ident() == ident ? &*it : nullptr;
 }
 
 bool StoreRecord::RemoveProp(std::uint16_t ident) {
+    Materialize();
     auto it = LowerBound(props_, ident);
     if (it == props_.end() || it->Ident() != ident)
         return false;
@@ -46,30 +71,63 @@ bool StoreRecord::RemoveProp(std::uint16_t ident) {
 }
 
 std::optional<std::uint16_t> StoreRecord::UInt16At(std::uint16_t ident) const {
+    if (encoded_) {
+        const unsigned char* at = EncodedProp(ident);
+        if (!at || at[2] != static_cast<unsigned char>(PropKind::UInt16))
+            return std::nullopt;
+        return qFromLittleEndian<std::uint16_t>(at + 3);
+    }
     const StoreProperty* p = FindProp(ident);
     if (!p || p->Kind() != PropKind::UInt16)
         return std::nullopt;
     return p->UInt16Value();
 }
 std::optional<std::int32_t> StoreRecord::Int32At(std::uint16_t ident) const {
+    if (encoded_) {
+        const unsigned char* at = EncodedProp(ident);
+        if (!at || at[2] != static_cast<unsigned char>(PropKind::Int32))
+            return std::nullopt;
+        return qFromLittleEndian<std::int32_t>(at + 3);
+    }
     const StoreProperty* p = FindProp(ident);
     if (!p || p->Kind() != PropKind::Int32)
         return std::nullopt;
     return p->Int32Value();
 }
 std::optional<double> StoreRecord::DoubleAt(std::uint16_t ident) const {
+    if (encoded_) {
+        const unsigned char* at = EncodedProp(ident);
+        if (!at || at[2] != static_cast<unsigned char>(PropKind::Double))
+            return std::nullopt;
+        const auto bits = qFromLittleEndian<std::uint64_t>(at + 3);
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    }
     const StoreProperty* p = FindProp(ident);
     if (!p || p->Kind() != PropKind::Double)
         return std::nullopt;
     return p->DoubleValue();
 }
 std::optional<QString> StoreRecord::TextAt(std::uint16_t ident) const {
+    if (encoded_) {
+        const unsigned char* at = EncodedProp(ident);
+        if (!at || at[2] != static_cast<unsigned char>(PropKind::Text))
+            return std::nullopt;
+        return PropCodec::DecodeText(at + 7, qFromLittleEndian<std::uint32_t>(at + 3));
+    }
     const StoreProperty* p = FindProp(ident);
     if (!p || p->Kind() != PropKind::Text)
         return std::nullopt;
     return p->TextValue();
 }
 std::optional<FileTime> StoreRecord::FileTimeAt(std::uint16_t ident) const {
+    if (encoded_) {
+        const unsigned char* at = EncodedProp(ident);
+        if (!at || at[2] != static_cast<unsigned char>(PropKind::FileTime))
+            return std::nullopt;
+        return qFromLittleEndian<std::uint64_t>(at + 3);
+    }
     const StoreProperty* p = FindProp(ident);
     if (!p || p->Kind() != PropKind::FileTime)
         return std::nullopt;

@@ -180,6 +180,49 @@ TEST(PropCodecTest, MangledBlobsNeverDecodePartly) {
     }
 }
 
+// A decoded record answers from its bytes until it builds its properties: both ways must agree,
+// and decoding into a record read before must leave nothing of the old one.
+TEST(PropCodecTest, DecodedRecordReadsAsItsProperties) {
+    const auto make = [](const QString& text, bool withTail) {
+        StoreRecord r;
+        r.AddProp(StoreProperty::MakeUInt16(1, 7));
+        r.AddProp(StoreProperty::MakeInt32(2, -7));
+        r.AddProp(StoreProperty::MakeDouble(3, 2.5));
+        r.AddProp(StoreProperty::MakeText(4, text));
+        r.AddProp(StoreProperty::MakeText(5, QString()));
+        if (withTail) {
+            r.AddProp(StoreProperty::MakeText(6, QStringLiteral("1:30")));
+            r.AddProp(StoreProperty::MakeFileTime(64, DayKey(2024, 2, 29)));
+        }
+        return r;
+    };
+    StoreRecord out;
+    for (const StoreRecord& r :
+         {make(QStringLiteral("Bench Press"), true), make(QStringLiteral("Dips"), false),
+          make(QStringLiteral("Bench Press"), true), make(QStringLiteral("Bench Presses"), true)}) {
+        std::string blob;
+        PropCodec::Encode(r, blob);
+        ASSERT_TRUE(PropCodec::Decode(reinterpret_cast<const unsigned char*>(blob.data()),
+                                      blob.size(), out));
+        EXPECT_EQ(out.PropCount(), r.PropCount());
+        for (std::uint16_t ident = 0; ident <= 65; ++ident) {
+            EXPECT_EQ(out.UInt16At(ident), r.UInt16At(ident)) << ident;
+            EXPECT_EQ(out.Int32At(ident), r.Int32At(ident)) << ident;
+            EXPECT_EQ(out.DoubleAt(ident), r.DoubleAt(ident)) << ident;
+            EXPECT_EQ(out.TextAt(ident), r.TextAt(ident)) << ident;
+            EXPECT_EQ(out.FileTimeAt(ident), r.FileTimeAt(ident)) << ident;
+        }
+        std::string again;
+        PropCodec::Encode(out, again);
+        EXPECT_EQ(again, blob);
+        EXPECT_EQ(out, r);  // builds the properties over those of the record read before
+        StoreRecord changed = out;
+        changed.AddProp(StoreProperty::MakeUInt16(1, 8));
+        EXPECT_EQ(changed.UInt16At(1), 8);
+        EXPECT_EQ(out.UInt16At(1), 7);
+    }
+}
+
 TEST_F(StoreFileTest, KilledWriterLosesNoReturnedWrite) {
     const QString path = Path("store.db");
     MakeStore(path, 1);

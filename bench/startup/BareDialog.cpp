@@ -1,0 +1,50 @@
+// The floor of a start-up: QApplication and one QDialog of the main window's size (240 x 294),
+// up to its first paint. Prints "first-paint <peak resident kB>" as zelmora's probe does.
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+long PeakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+class Dialog : public QDialog {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QDialog::paintEvent(event);
+        if (seen_)
+            return;
+        seen_ = true;
+        QTimer::singleShot(0, [] {
+            std::printf("first-paint %ld\n", PeakResidentKb());
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+    }
+
+private:
+    bool seen_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Dialog dialog;
+    dialog.setFixedSize(240, 294);
+    dialog.setWindowTitle(QStringLiteral("Zelmora"));
+    dialog.show();
+    return app.exec();
+}
