@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <array>
+#include <charconv>
 #include <optional>
 
 #include "aerobic/AerobicRecords.h"
@@ -33,10 +35,16 @@ QString Dec(const StoreRecord& r, std::uint16_t ident) {
     return v ? QString::number(*v) : QString();
 }
 
-// Two decimals and a point, whatever the locale.
+// "%.2f": two decimals and a point, whatever the locale. A tie rounds as printf rounds it
+// (42.125 gives 42.12), which QString::number does not.
 QString Fixed2(const StoreRecord& r, std::uint16_t ident) {
     const std::optional<double> v = r.DoubleAt(ident);
-    return v ? QString::number(*v, 'f', 2) : QString();
+    if (!v)
+        return QString();
+    std::array<char, 400> buffer;  // the largest double has 309 digits
+    const std::to_chars_result end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *v,
+                                                   std::chars_format::fixed, 2);
+    return QString::fromLatin1(buffer.data(), end.ptr - buffer.data());
 }
 
 QString Text(const StoreRecord& r, std::uint16_t ident) {
