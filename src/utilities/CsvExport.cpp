@@ -2,7 +2,12 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <array>
+#include <charconv>
+#include <iomanip>
+#include <locale>
 #include <optional>
+#include <sstream>
 
 #include "aerobic/AerobicRecords.h"
 #include "daily/FoodRecords.h"
@@ -33,10 +38,24 @@ QString Dec(const StoreRecord& r, std::uint16_t ident) {
     return v ? QString::number(*v) : QString();
 }
 
-// Two decimals and a point, whatever the locale.
+// "%.2f": two decimals and a point, whatever the locale. A tie rounds as printf rounds it
+// (42.125 gives 42.12), which QString::number does not.
 QString Fixed2(const StoreRecord& r, std::uint16_t ident) {
     const std::optional<double> v = r.DoubleAt(ident);
-    return v ? QString::number(*v, 'f', 2) : QString();
+    if (!v)
+        return QString();
+#if defined(__cpp_lib_to_chars)
+    std::array<char, 400> buffer;  // the largest double has 309 digits
+    const std::to_chars_result end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *v,
+                                                   std::chars_format::fixed, 2);
+    return QString::fromLatin1(buffer.data(), end.ptr - buffer.data());
+#else
+    // A standard library without the floating-point to_chars: its printf, in the C locale.
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(2) << *v;
+    return QString::fromStdString(out.str());
+#endif
 }
 
 QString Text(const StoreRecord& r, std::uint16_t ident) {

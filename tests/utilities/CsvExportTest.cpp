@@ -266,6 +266,26 @@ print(json.dumps(out))
     }
 }
 
+// "%.2f" as printf writes it: an exact tie rounds to even, a value just below it down, a
+// negative zero keeps its sign; in each of the three families.
+TEST(CsvExport, TwoDecimalsAreThoseOfPrintf) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{80, "80.00"},   {7.5, "7.50"},   {42.125, "42.12"},     {0.375, "0.38"},
+                 {2.675, "2.67"}, {-0.0, "-0.00"}, {1e6 / 3, "333333.33"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const StoreRecord weight =
+            Day({2004, 11, 29}, {P::MakeText(106, "Bench"), P::MakeDouble(108, c.value)});
+        EXPECT_EQ(StrengthFields(&weight, nullptr, false).at(7).toStdString(), c.text);
+        const StoreRecord distance = Day({2004, 11, 29}, {P::MakeDouble(722, c.value)});
+        EXPECT_EQ(AerobicFields(distance).at(6).toStdString(), c.text);
+        const StoreRecord bodyFat = Day({2004, 11, 29}, {P::MakeDouble(1003, c.value)});
+        EXPECT_EQ(FoodFields(bodyFat).at(3).toStdString(), c.text);
+    }
+}
+
 struct PairCase {
     const char* label;
     int daysA, daysB;
