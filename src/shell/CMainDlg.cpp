@@ -396,8 +396,8 @@ void CMainDlg::OnCommand(int command) {
 }
 
 void CMainDlg::ShowGoals() {
-    // The today page shows the goals file's text, read afresh at each paint.
-    RunGoalsCommand(Env(), this, ReadGoals(Env().folders));
+    // The dialog starts from what the today page last showed, as the page's own tap does.
+    RunGoalsCommand(Env(), this, todayPage_ ? todayPage_->ShownGoals() : ReadGoals(Env().folders));
     RepaintToday();
 }
 
