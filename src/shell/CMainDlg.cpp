@@ -431,7 +431,9 @@ void CMainDlg::ShowHelp() {
 }
 
 void CMainDlg::ChangeUser(const QString& name) {
-    user_.SetCurrentUser(name, Env().registry);
+    // The switch holds for this run even when the settings cannot keep it for the next.
+    if (!user_.SetCurrentUser(name, Env().registry))
+        Env().modal.ShowMessage(Env().registry.LastError());
     ShowUserInTitle();
     ReloadDataPages();
 }
