@@ -1,8 +1,6 @@
 // The CSV export and the import of version-1 data at every write point they make in the store,
 // and the export's six files on a documents folder that is really full.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +30,7 @@ using test::FaultAction;
 using test::FaultVfs;
 using test::FaultWorld;
 using test::FileBytes;
+using test::KilledAt;
 using test::RunAtEveryWritePoint;
 using test::UserDbName;
 
@@ -158,10 +157,7 @@ TEST(CsvImportFaultLoop, ExportLeavesTheStoreAndTheFilesBeforeOrAfter) {
         };
         // The store before or after; the files each on their own (CheckFiles in Export).
         a.state = [](FaultWorld& w) { return DumpStore(*w.store); };
-        const test::FaultLoopReport r = RunAtEveryWritePoint(a, fault);
-        EXPECT_GT(r.writePoints, 0);
-        EXPECT_GT(r.reportedFailures, 0);
-        EXPECT_GT(r.endedBefore, 0);
+        test::ExpectSound(RunAtEveryWritePoint(a, fault));
     }
 }
 
@@ -265,26 +261,8 @@ TEST(CsvImportFaultLoop, ImportVersion1LeavesARerunnableStateOrTheWholeImport) {
             return false;
         };
         a.state = [](FaultWorld& w) { return Version1State(*w.store); };
-        const test::FaultLoopReport r = RunAtEveryWritePoint(a, fault);
-        EXPECT_GT(r.writePoints, 0);
-        EXPECT_GT(r.reportedFailures, 0);
-        EXPECT_GT(r.endedBefore, 0);
+        test::ExpectSound(RunAtEveryWritePoint(a, fault));
     }
-}
-
-// Runs body in a child that is killed at its nth write point; true when it was killed, false
-// when it finished first.
-bool KilledAt(long nth, const std::function<void()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        FaultVfs::Install();
-        FaultVfs::Arm(nth, FaultVfs::Fault::Kill);
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
 }
 
 std::unique_ptr<RecordStore> OpenChecked(const QString& path) {

@@ -419,10 +419,7 @@ TEST(CsvImport, AFailedWriteAtAnyPointImportsNothing) {
         return r.outcome == CsvImportOutcome::Imported;
     };
     a.state = [](test::FaultWorld& w) { return test::DumpStore(*w.store); };
-    const test::FaultLoopReport r = test::RunAtEveryWritePoint(a);
-    EXPECT_GT(r.writePoints, 0);
-    EXPECT_GT(r.reportedFailures, 0);
-    EXPECT_GT(r.endedBefore, 0);
+    test::ExpectSound(test::RunAtEveryWritePoint(a));
 }
 
 }  // namespace
