@@ -36,13 +36,16 @@ StrengthRecords Upper(RecordStore& store) {
     return StrengthRecords(store, user, BodyRegion::Upper);
 }
 
+// The upper-body databases with kDay's two records.
+void UpperDayReady(FaultWorld& w) {
+    StrengthRecords records = Upper(*w.store);
+    ASSERT_TRUE(records.EnsureDatabases());
+    ASSERT_TRUE(records.EnsureDayRecords(kDay, QDateTime(kDay, QTime(7, 30))));
+}
+
 TEST(StoreFaultLoop, SavingASetGroup) {
     FaultAction a;
-    a.prepare = [](FaultWorld& w) {
-        StrengthRecords records = Upper(*w.store);
-        ASSERT_TRUE(records.EnsureDatabases());
-        ASSERT_TRUE(records.EnsureDayRecords(kDay, QDateTime(kDay, QTime(7, 30))));
-    };
+    a.prepare = UpperDayReady;
     a.run = [](FaultWorld& w, QString* error) {
         StrengthRecords records = Upper(*w.store);
         SetGroup sets{};
@@ -59,11 +62,7 @@ TEST(StoreFaultLoop, SavingASetGroup) {
 
 TEST(StoreFaultLoop, WritingAHeader) {
     FaultAction a;
-    a.prepare = [](FaultWorld& w) {
-        StrengthRecords records = Upper(*w.store);
-        ASSERT_TRUE(records.EnsureDatabases());
-        ASSERT_TRUE(records.EnsureDayRecords(kDay, QDateTime(kDay, QTime(7, 30))));
-    };
+    a.prepare = UpperDayReady;
     a.run = [](FaultWorld& w, QString* error) {
         StrengthRecords records = Upper(*w.store);
         WorkoutHeader header;
