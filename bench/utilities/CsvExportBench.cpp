@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "UserDataGenerator.h"
+#include "GeneratedStore.h"
 #include "store/CurrentUser.h"
 #include "store/DayKey.h"
 #include "store/StoreDatabase.h"
@@ -22,13 +22,6 @@
 
 namespace zel::bench {
 namespace {
-
-const QDate kFirst(2005, 1, 1), kLast(2024, 12, 31);
-
-QString BenchDir() {
-    const QByteArray dir = qgetenv("ZEL_BENCH_DIR");
-    return dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-}
 
 qint64 FolderBytes(const QString& dir) {
     qint64 total = 0;
@@ -155,20 +148,12 @@ bool SqliteCsv(const QString& flatPath, const QString& outDir, int tables) {
     return ok;
 }
 
-struct Fixture {
-    QTemporaryDir dir{BenchDir() + QStringLiteral("/zelcsv-XXXXXX")};
-    QString storePath = dir.filePath(QStringLiteral("store.db"));
+struct Fixture : GeneratedStore {
     QString flatPath = dir.filePath(QStringLiteral("flat.db"));
-    QString docs = dir.filePath(QStringLiteral("documents"));
     QString sqliteOut = dir.filePath(QStringLiteral("sqlite"));
-    std::unique_ptr<RecordStore> store;
     int tables = 0;
-    Fixture() {
-        QString error;
-        QDir().mkpath(docs);
+    Fixture() : GeneratedStore(QStringLiteral("zelcsv-XXXXXX")) {
         QDir().mkpath(sqliteOut);
-        if (GenerateUserStore(storePath, kFirst, kLast, &error))
-            store = RecordStore::Open(storePath, RecordStore::Mode::ReadWrite, &error);
         if (store) {
             const auto files = FileRows(*store);
             tables = static_cast<int>(files.size());

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "UserDataGenerator.h"
+#include "GeneratedStore.h"
 #include "store/CurrentUser.h"
 #include "store/DayKey.h"
 #include "store/StoreDatabase.h"
@@ -22,25 +22,9 @@
 namespace zel::bench {
 namespace {
 
-const QDate kFirst(2005, 1, 1), kLast(2024, 12, 31);
-
-QString BenchDir() {
-    const QByteArray dir = qgetenv("ZEL_BENCH_DIR");
-    return dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-}
-
 // A generated store and a documents folder beside it, made once.
-struct Fixture {
-    QTemporaryDir dir{BenchDir() + QStringLiteral("/zelutil-XXXXXX")};
-    QString storePath = dir.filePath(QStringLiteral("store.db"));
-    QString docs = dir.filePath(QStringLiteral("documents"));
-    std::unique_ptr<RecordStore> store;
-    Fixture() {
-        QString error;
-        QDir().mkpath(docs);
-        if (GenerateUserStore(storePath, kFirst, kLast, &error))
-            store = RecordStore::Open(storePath, RecordStore::Mode::ReadWrite, &error);
-    }
+struct Fixture : GeneratedStore {
+    Fixture() : GeneratedStore(QStringLiteral("zelutil-XXXXXX")) {}
 };
 
 Fixture& Shared() {

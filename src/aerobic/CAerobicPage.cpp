@@ -522,23 +522,7 @@ void CAerobicPage::OnTimeChanged(TimeChange change) {
     if (IsFilling() || !Initialized())
         return;
     UpdateData(true);
-    switch (change) {
-        case TimeChange::StartNow:
-            exercise_.start = WallClock(Env().clock.Now());
-            exercise_.elapsed = ElapsedBetween(exercise_.start, exercise_.end);
-            break;
-        case TimeChange::EndNow:
-            exercise_.end = WallClock(Env().clock.Now());
-            exercise_.elapsed = ElapsedBetween(exercise_.start, exercise_.end);
-            break;
-        case TimeChange::Start:
-        case TimeChange::End:
-            exercise_.elapsed = ElapsedBetween(exercise_.start, exercise_.end);
-            break;
-        case TimeChange::Elapsed:
-            exercise_.end = exercise_.start.addSecs(QTime(0, 0).secsTo(exercise_.elapsed));
-            break;
-    }
+    ApplyTimeChange(change, Env().clock.Now(), exercise_.start, exercise_.end, exercise_.elapsed);
     UpdateData(false);
     SaveCurrentSlot();
 }

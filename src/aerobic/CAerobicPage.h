@@ -96,7 +96,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class TimeChange { Start, End, StartNow, EndNow, Elapsed };
     void OnTimeChanged(TimeChange change);
     void OnDayChanged();
     void OnFieldChanged();

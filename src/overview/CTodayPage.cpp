@@ -96,9 +96,14 @@ void CTodayPage::paintEvent(QPaintEvent*) {
     const QString goals = ReadGoals(Env().folders);
     if (goals_->toPlainText() != goals)
         goals_->setPlainText(goals);
+    painted_ = true;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     TodayPainter(Env().folders).Paint(painter, View());
+}
+
+QString CTodayPage::ShownGoals() const {
+    return painted_ ? goals_->toPlainText() : ReadGoals(Env().folders);
 }
 
 void CTodayPage::Tap(const QPoint& point) {
@@ -113,7 +118,7 @@ void CTodayPage::Tap(const QPoint& point) {
     if (TodayPainter::MealArea().contains(point))
         Main().SelectTab(static_cast<int>(Tab::Food));
     if (TodayPainter::GoalsArea().contains(point)) {
-        RunGoalsCommand(Env(), this, goals_->toPlainText());
+        RunGoalsCommand(Env(), this, ShownGoals());
         update();
     }
 }

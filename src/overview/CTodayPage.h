@@ -31,6 +31,8 @@ public:
     // What the next paint shows.
     TodayView View() const;
     QPlainTextEdit* GoalsField() const { return goals_; }
+    // The goals text the page last showed; before its first paint, the goals file's text.
+    QString ShownGoals() const;
     // A stylus tap at a point of the page.
     void Tap(const QPoint& point);
 
@@ -45,6 +47,7 @@ private:
     void FirstStartChecks();
 
     QPlainTextEdit* goals_;
+    bool painted_ = false;
 };
 
 }  // namespace zel

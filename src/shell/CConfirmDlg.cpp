@@ -9,6 +9,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
+#include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
 #include "store/RegistryValues.h"
 
@@ -72,8 +73,9 @@ void CConfirmDlg::OnOK() {
     UpdateData(true);
     okPressed_ = true;
     confirmed_ = !requireYes_ || typed_ == QLatin1String("yes");
-    if (dontShow_ && dontShowTicked_ == 1)
-        Env().registry.SetDword(QStringLiteral("DontShow"), 1);
+    if (dontShow_ && dontShowTicked_ == 1 &&
+        !Env().registry.SetDword(QStringLiteral("DontShow"), 1))
+        Env().modal.ShowMessage(Env().registry.LastError());
     done(ids::kIdOk);
 }
 

@@ -96,8 +96,8 @@ int CFitLogApp::Run(const AppOptions& options) {
             QTimer::singleShot(
                 0, &main, [&main, &options] { RunScreenshotTour(main, options.screenshotDir); });
         main.exec();
-        if (!unattended)
-            SaveWindowPosition(main, *registry);
+        if (!unattended && !SaveWindowPosition(main, *registry))
+            host.ShowMessage(registry->LastError());
         // The main window's modal run has ended: the process ends with it.
         status = 0;
     }

@@ -398,8 +398,8 @@ void CMainDlg::OnCommand(int command) {
 }
 
 void CMainDlg::ShowGoals() {
-    // The today page shows the goals file's text, read afresh at each paint.
-    RunGoalsCommand(Env(), this, ReadGoals(Env().folders));
+    // The dialog starts from what the today page last showed, as the page's own tap does.
+    RunGoalsCommand(Env(), this, todayPage_ ? todayPage_->ShownGoals() : ReadGoals(Env().folders));
     RepaintToday();
 }
 
@@ -433,7 +433,9 @@ void CMainDlg::ShowHelp() {
 }
 
 void CMainDlg::ChangeUser(const QString& name) {
-    user_.SetCurrentUser(name, Env().registry);
+    // The switch holds for this run even when the settings cannot keep it for the next.
+    if (!user_.SetCurrentUser(name, Env().registry))
+        Env().modal.ShowMessage(Env().registry.LastError());
     ShowUserInTitle();
     ReloadDataPages();
 }

@@ -5,6 +5,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
+#include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
 #include "shell/WrapCheckBox.h"
 #include "store/RegistryValues.h"
@@ -96,12 +97,15 @@ void COptionsDlg::OnPullWtClicked(bool ticked) {
 
 void COptionsDlg::OnOK() {
     RegistryValues& r = Env().registry;
-    r.SetDword(kPullWt, pullWt_->isChecked() ? 1 : 0);
-    r.SetDword(kCkDate, ckDate_->isChecked() ? 1 : 0);
-    r.SetDword(kFillIn, fillIn_->isChecked() ? 1 : 0);
-    r.SetDword(kShowBox, showBox_->isChecked() ? 1 : 0);
-    r.SetDword(kPullLast, pullLast_->isChecked() ? 0 : 1);
-    r.SetDword(kAsOne, asOne_->isChecked() ? 0 : 1);
+    // Every value is tried; one message for the lot, and the dialog closes all the same.
+    bool stored = r.SetDword(kPullWt, pullWt_->isChecked() ? 1 : 0);
+    stored = r.SetDword(kCkDate, ckDate_->isChecked() ? 1 : 0) && stored;
+    stored = r.SetDword(kFillIn, fillIn_->isChecked() ? 1 : 0) && stored;
+    stored = r.SetDword(kShowBox, showBox_->isChecked() ? 1 : 0) && stored;
+    stored = r.SetDword(kPullLast, pullLast_->isChecked() ? 0 : 1) && stored;
+    stored = r.SetDword(kAsOne, asOne_->isChecked() ? 0 : 1) && stored;
+    if (!stored)
+        Env().modal.ShowMessage(r.LastError());
     done(ids::kIdOk);
 }
 

@@ -228,23 +228,7 @@ void CStrengthPage::OnTimeChanged(TimeChange change) {
     if (IsFilling())
         return;
     UpdateData(true);
-    switch (change) {
-        case TimeChange::StartNow:
-            start_ = WallClock(Env().clock.Now());
-            elapsed_ = ElapsedBetween(start_, end_);
-            break;
-        case TimeChange::EndNow:
-            end_ = WallClock(Env().clock.Now());
-            elapsed_ = ElapsedBetween(start_, end_);
-            break;
-        case TimeChange::Start:
-        case TimeChange::End:
-            elapsed_ = ElapsedBetween(start_, end_);
-            break;
-        case TimeChange::Elapsed:
-            end_ = start_.addSecs(QTime(0, 0).secsTo(elapsed_));
-            break;
-    }
+    ApplyTimeChange(change, Env().clock.Now(), start_, end_, elapsed_);
     UpdateData(false);
     if (SaveHeader())
         PassHeaderOn();

@@ -10,6 +10,7 @@
 
 #include "shell/CPage.h"
 #include "strength/StrengthRecords.h"
+#include "workout/WorkoutTime.h"
 
 class QCheckBox;
 class QDateTimeEdit;
@@ -73,7 +74,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class TimeChange { Start, End, StartNow, EndNow, Elapsed };
     void OnTimeChanged(TimeChange change);
     void OnCompletedClicked();
     void OnDayChanged();

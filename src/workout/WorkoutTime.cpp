@@ -38,4 +38,25 @@ QTime StoredElapsed(int minutes, int seconds) {
     return QTime(hours, mins, seconds >= 0 && seconds < 60 ? seconds : 0);
 }
 
+void ApplyTimeChange(TimeChange change, const QDateTime& localNow, QDateTime& start, QDateTime& end,
+                     QTime& elapsed) {
+    switch (change) {
+        case TimeChange::StartNow:
+            start = WallClock(localNow);
+            elapsed = ElapsedBetween(start, end);
+            break;
+        case TimeChange::EndNow:
+            end = WallClock(localNow);
+            elapsed = ElapsedBetween(start, end);
+            break;
+        case TimeChange::Start:
+        case TimeChange::End:
+            elapsed = ElapsedBetween(start, end);
+            break;
+        case TimeChange::Elapsed:
+            end = start.addSecs(QTime(0, 0).secsTo(elapsed));
+            break;
+    }
+}
+
 }  // namespace zel

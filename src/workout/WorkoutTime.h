@@ -30,4 +30,11 @@ std::uint16_t ElapsedMinutesBetween(const QDateTime& start, const QDateTime& end
 // damaged record) read as 0.
 QTime StoredElapsed(int minutes, int seconds);
 
+// A change to one of a workout page's three time fields, or a press of one of its Now buttons.
+enum class TimeChange { Start, End, StartNow, EndNow, Elapsed };
+// The fields after the change: a Now button sets its time to now; a new start or end gives a new
+// elapsed time; a new elapsed time moves the end.
+void ApplyTimeChange(TimeChange change, const QDateTime& localNow, QDateTime& start, QDateTime& end,
+                     QTime& elapsed);
+
 }  // namespace zel

@@ -64,13 +64,7 @@ TEST(FoodFaultLoop, EveryWriteReportsAFullDiskAndLeavesTheDayBeforeOrAfter) {
         };
         // "temp" never stays behind: DumpStore lists every database.
         a.state = [](FaultWorld& w) { return DumpStore(*w.store); };
-        for (auto fault : {test::FaultVfs::Fault::Full, test::FaultVfs::Fault::IoError}) {
-            SCOPED_TRACE(fault == test::FaultVfs::Fault::Full ? "full disk" : "write error");
-            const auto report = test::RunAtEveryWritePoint(a, fault);
-            EXPECT_GT(report.writePoints, 0);
-            EXPECT_GT(report.reportedFailures, 0);
-            EXPECT_GT(report.endedBefore, 0);
-        }
+        test::ExpectSoundOnFullDiskAndWriteErrors(a);
     }
 }
 

@@ -81,10 +81,7 @@ TEST(EarlierDataFaultLoop, BothRegionsConvertTogetherOrNotAtAll) {
             return false;
         };
         a.state = [](FaultWorld& w) { return DumpStore(*w.store); };
-        const test::FaultLoopReport r = RunAtEveryWritePoint(a, fault);
-        EXPECT_GT(r.writePoints, 0);
-        EXPECT_GT(r.reportedFailures, 0);
-        EXPECT_GT(r.endedBefore, 0);
+        test::ExpectSound(RunAtEveryWritePoint(a, fault));
     }
 }
 

@@ -1,10 +1,7 @@
 #include "overview/EarlierData.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 
@@ -15,6 +12,7 @@
 #include "store/RegistryValues.h"
 #include "store/StoreDatabase.h"
 #include "strength/StrengthTestData.h"
+#include "support/KilledWriter.h"
 #include "support/TempStore.h"
 
 namespace zel {
@@ -321,36 +319,12 @@ TEST_F(EarlierDataTest, KilledWhileConvertingLeavesEachDayOnceBeforeOrAfter) {
     constexpr int kDays = 30;
     const QString path = temp_.path();
     temp_.Close();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        QString error;
-        auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
-        if (!store)
-            _exit(2);
+    ASSERT_NO_FATAL_FAILURE(test::KillWriterAfter(path, 15, [this](RecordStore& store) {
+        if (!BuildEarlier(store, kDays))
+            return 3;
         const ConversionHooks quiet;
-        for (int i = 1;; ++i) {
-            if (!BuildEarlier(*store, kDays))
-                _exit(3);
-            if (ConvertEarlierData(*store, user_, quiet) != ConversionOutcome::Finished)
-                _exit(4);
-            if (write(fds[1], &i, sizeof i) != sizeof i)
-                _exit(5);
-        }
-    }
-    close(fds[1]);
-    int i = 0, acked = 0;
-    while (acked < 15 && read(fds[0], &i, sizeof i) == sizeof i)
-        ++acked;
-    kill(child, SIGKILL);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the converter stopped by itself: " << WEXITSTATUS(status);
-    ASSERT_GE(acked, 15);
+        return ConvertEarlierData(store, user_, quiet) == ConversionOutcome::Finished ? 0 : 4;
+    }));
 
     temp_.Reopen();
     EXPECT_TRUE(store().IntegrityCheck());

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "overview/CTodayPage.h"
 #include "platform/ResourceIds.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CGoalList.h"
@@ -98,6 +99,24 @@ TEST(GoalsCommand, OkWritesTheTextCancelKeepsTheOldOneForEveryUser) {
     EXPECT_TRUE(QFile::exists(GoalsPath(u)));
     EXPECT_TRUE(u.host().AllAnswered());
     EXPECT_TRUE(u.host().messages.isEmpty());
+}
+
+TEST(GoalsCommand, TheMenuStartsFromTheTextTheTodayPageLastShowed) {
+    test::UiEnv u;
+    test::StartedMain s(u);
+    ASSERT_TRUE(WriteGoals(u.env().folders, "Shown goals"));
+    s.main.TodayPage()->grab();  // paints the page, which reads the file
+    // Changed behind the page's back: the page still shows the old text.
+    ASSERT_TRUE(WriteGoals(u.env().folders, "Changed unseen"));
+
+    u.host().Expect<CGoalsDlg>([](CGoalsDlg& d) {
+        EXPECT_EQ(d.GoalsEdit()->toPlainText(), "Shown goals");
+        d.PressCancel();
+    });
+    s.main.OnCommand(ids::kCmdGoals);
+    EXPECT_TRUE(u.host().AllAnswered());
+    // Cancel writes back the text the dialog started from.
+    EXPECT_EQ(ReadGoals(u.env().folders), "Shown goals");
 }
 
 QImage Grab(CDialogBase& d) {

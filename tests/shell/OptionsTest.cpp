@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPushButton>
 #include <QSettings>
 
@@ -169,6 +170,22 @@ TEST(Options, TheMenuCommandOpensTheDialog) {
     s.main.OnCommand(ids::kCmdOptions);
     EXPECT_TRUE(u.host().AllAnswered());
     EXPECT_EQ(u.registry().GetDword("CkDate"), 1u);
+}
+
+TEST(Options, OkOnSettingsThatCannotBeWrittenSaysSoOnceAndStillCloses) {
+    UiEnv u;
+    // A folder where the settings file belongs: no value can be stored.
+    ASSERT_TRUE(QDir().mkpath(u.settingsPath()));
+    u.host().Expect<COptionsDlg>([](COptionsDlg& d) {
+        d.Box(1037)->click();
+        d.PressOk();
+    });
+    COptionsDlg d(u.env(), nullptr);
+    EXPECT_EQ(u.env().modal.RunModal(d), ids::kIdOk);
+    ASSERT_EQ(u.host().messages.size(), 1);
+    EXPECT_TRUE(u.host().messages[0].contains(QDir::toNativeSeparators(u.settingsPath())))
+        << u.host().messages[0].toStdString();
+    EXPECT_EQ(u.host().messages[0], u.registry().LastError());
 }
 
 }  // namespace

@@ -2,10 +2,7 @@
 // transaction that SQLite rolls back under the program; a kill during the first start and during
 // a schema upgrade.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -25,31 +22,30 @@ namespace zel {
 namespace {
 
 using test::DumpStore;
+using test::ExpectSound;
 using test::FaultAction;
 using test::FaultVfs;
 using test::FaultWorld;
+using test::KilledAt;
 using test::RunAtEveryWritePoint;
 
 const QDate kDay(2024, 3, 5);
-
-void ExpectSound(const test::FaultLoopReport& r) {
-    EXPECT_GT(r.writePoints, 0);
-    EXPECT_GT(r.reportedFailures, 0);
-    EXPECT_GT(r.endedBefore, 0);
-}
 
 StrengthRecords Upper(RecordStore& store) {
     static CurrentUser user;
     return StrengthRecords(store, user, BodyRegion::Upper);
 }
 
+// The upper-body databases with kDay's two records.
+void UpperDayReady(FaultWorld& w) {
+    StrengthRecords records = Upper(*w.store);
+    ASSERT_TRUE(records.EnsureDatabases());
+    ASSERT_TRUE(records.EnsureDayRecords(kDay, QDateTime(kDay, QTime(7, 30))));
+}
+
 TEST(StoreFaultLoop, SavingASetGroup) {
     FaultAction a;
-    a.prepare = [](FaultWorld& w) {
-        StrengthRecords records = Upper(*w.store);
-        ASSERT_TRUE(records.EnsureDatabases());
-        ASSERT_TRUE(records.EnsureDayRecords(kDay, QDateTime(kDay, QTime(7, 30))));
-    };
+    a.prepare = UpperDayReady;
     a.run = [](FaultWorld& w, QString* error) {
         StrengthRecords records = Upper(*w.store);
         SetGroup sets{};
@@ -66,11 +62,7 @@ TEST(StoreFaultLoop, SavingASetGroup) {
 
 TEST(StoreFaultLoop, WritingAHeader) {
     FaultAction a;
-    a.prepare = [](FaultWorld& w) {
-        StrengthRecords records = Upper(*w.store);
-        ASSERT_TRUE(records.EnsureDatabases());
-        ASSERT_TRUE(records.EnsureDayRecords(kDay, QDateTime(kDay, QTime(7, 30))));
-    };
+    a.prepare = UpperDayReady;
     a.run = [](FaultWorld& w, QString* error) {
         StrengthRecords records = Upper(*w.store);
         WorkoutHeader header;
@@ -246,21 +238,6 @@ TEST(StoreFaultTest, StepsAfterAVanishedTransactionFailAndNothingCommits) {
     StoreDatabase db(*store);
     ASSERT_TRUE(db.Open("Zel2Food"));
     EXPECT_EQ(db.RecordCount(), 0);
-}
-
-// Runs body in a child that is killed at its nth write point; true when it was killed, false
-// when it finished first.
-bool KilledAt(long nth, const std::function<void()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        FaultVfs::Install();
-        FaultVfs::Arm(nth, FaultVfs::Fault::Kill);
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
 }
 
 // What the store holds after a start: the format version and every database.

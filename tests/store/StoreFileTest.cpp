@@ -1,19 +1,18 @@
 // Files that are not ours, damaged ones, and a crash in the middle of a run of writes.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <random>
 #include <set>
 
 #include "store/DayKey.h"
 #include "store/PropCodec.h"
 #include "store/StoreDatabase.h"
+#include "support/KilledWriter.h"
 
 namespace zel {
 namespace {
@@ -226,46 +225,28 @@ TEST(PropCodecTest, DecodedRecordReadsAsItsProperties) {
 TEST_F(StoreFileTest, KilledWriterLosesNoReturnedWrite) {
     const QString path = Path("store.db");
     MakeStore(path, 1);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        QString error;
-        auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
-        StoreDatabase db(*store);
-        if (!store || !db.Open("Zel2Food"))
-            _exit(2);
-        for (int i = 1;; ++i) {
+    std::vector<int> acked;
+    std::unique_ptr<StoreDatabase> childDb;  // the child's, opened on its first round
+    ASSERT_NO_FATAL_FAILURE(test::KillWriterAfter(
+        path, 150,
+        [&childDb](RecordStore& store, int i) {
+            if (!childDb) {
+                childDb = std::make_unique<StoreDatabase>(store);
+                if (!childDb->Open("Zel2Food"))
+                    return 2;
+            }
             bool ok;
             if (i % 3 == 0) {
                 // Rewrite an earlier day: its properties change in place.
                 StoreRecord change;
                 change.AddProp(StoreProperty::MakeInt32(105, i));
-                ok = db.SeekEqual(Day(i - 1, 0).Props()[0]) && db.WriteCurrent(change);
+                ok = childDb->SeekEqual(Day(i - 1, 0).Props()[0]) && childDb->WriteCurrent(change);
             } else {
-                ok = db.AddRecord(Day(i, static_cast<std::uint16_t>(i)));
+                ok = childDb->AddRecord(Day(i, static_cast<std::uint16_t>(i)));
             }
-            if (!ok)
-                _exit(3);
-            if (write(fds[1], &i, sizeof i) != sizeof i)
-                _exit(4);
-        }
-    }
-    close(fds[1]);
-    std::vector<int> acked;
-    int i;
-    while (acked.size() < 150 && read(fds[0], &i, sizeof i) == sizeof i)
-        acked.push_back(i);
-    kill(child, SIGKILL);
-    while (read(fds[0], &i, sizeof i) == sizeof i)
-        acked.push_back(i);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
-    ASSERT_GE(acked.size(), 150u);
+            return ok ? 0 : 3;
+        },
+        &acked));
 
     QString error;
     auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);

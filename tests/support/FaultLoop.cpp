@@ -1,6 +1,8 @@
 #include "support/FaultLoop.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +145,32 @@ FaultLoopReport RunAtEveryWritePoint(const FaultAction& action, FaultVfs::Fault 
         }
     }
     return report;
+}
+
+void ExpectSound(const FaultLoopReport& report) {
+    EXPECT_GT(report.writePoints, 0);
+    EXPECT_GT(report.reportedFailures, 0);
+    EXPECT_GT(report.endedBefore, 0);
+}
+
+void ExpectSoundOnFullDiskAndWriteErrors(const FaultAction& action) {
+    for (auto fault : {FaultVfs::Fault::Full, FaultVfs::Fault::IoError}) {
+        SCOPED_TRACE(fault == FaultVfs::Fault::Full ? "full disk" : "write error");
+        ExpectSound(RunAtEveryWritePoint(action, fault));
+    }
+}
+
+bool KilledAt(long nth, const std::function<void()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        FaultVfs::Install();
+        FaultVfs::Arm(nth, FaultVfs::Fault::Kill);
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
 }
 
 }  // namespace zel::test

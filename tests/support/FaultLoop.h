@@ -54,4 +54,13 @@ QString DumpStore(RecordStore& store);
 FaultLoopReport RunAtEveryWritePoint(const FaultAction& action,
                                      FaultVfs::Fault fault = FaultVfs::Fault::Full);
 
+// What a loop over a sound action shows: it writes, reports failures, and some runs end before.
+void ExpectSound(const FaultLoopReport& report);
+// The action at every write point on a full disk, then with write errors, each ExpectSound.
+void ExpectSoundOnFullDiskAndWriteErrors(const FaultAction& action);
+
+// Runs body in a child that is killed at its nth write point; true when it was killed, false
+// when it finished first.
+bool KilledAt(long nth, const std::function<void()>& body);
+
 }  // namespace zel::test

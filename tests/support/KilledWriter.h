@@ -10,15 +10,19 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "store/RecordStore.h"
 
 namespace zel::test {
 
-// round returns 0 when its writes are done, or the child's exit code for a failure. The store
-// file must be closed in this process while it runs.
+// round returns 0 when its writes are done, or the child's exit code for a failure; it is told
+// the round's number, from 1. acked, when given, gets the number of every round the child reported
+// done, those it reported as it was killed included. The store file must be closed in this
+// process while it runs.
 inline void KillWriterAfter(const QString& path, int rounds,
-                            const std::function<int(RecordStore&)>& round) {
+                            const std::function<int(RecordStore&, int round)>& round,
+                            std::vector<int>* acked = nullptr) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -29,23 +33,33 @@ inline void KillWriterAfter(const QString& path, int rounds,
         auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
         if (!store)
             _exit(2);
-        for (int i = 0;; ++i) {
-            if (const int failed = round(*store))
+        for (int i = 1;; ++i) {
+            if (const int failed = round(*store, i))
                 _exit(failed);
             if (write(fds[1], &i, sizeof i) != sizeof i)
                 _exit(9);
         }
     }
     close(fds[1]);
-    int i = 0, acked = 0;
-    while (acked < rounds && read(fds[0], &i, sizeof i) == sizeof i)
-        ++acked;
+    std::vector<int> done;
+    int i = 0;
+    while (static_cast<int>(done.size()) < rounds && read(fds[0], &i, sizeof i) == sizeof i)
+        done.push_back(i);
     kill(child, SIGKILL);
+    while (read(fds[0], &i, sizeof i) == sizeof i)
+        done.push_back(i);
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
-    ASSERT_GE(acked, rounds);
+    ASSERT_GE(static_cast<int>(done.size()), rounds);
+    if (acked)
+        *acked = std::move(done);
+}
+
+inline void KillWriterAfter(const QString& path, int rounds,
+                            const std::function<int(RecordStore&)>& round) {
+    KillWriterAfter(path, rounds, [&round](RecordStore& store, int) { return round(store); });
 }
 
 }  // namespace zel::test

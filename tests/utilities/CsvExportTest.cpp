@@ -20,13 +20,11 @@ using test::AddRecord;
 using test::CreateUserDbs;
 using test::Day;
 using test::FileBytes;
+using test::kCsvFiles;
 using test::TempStore;
 using test::UserDbName;
 
 using P = StoreProperty;
-
-const QStringList kFiles = {"zelupper.csv",  "zelupper2.csv",  "zellower.csv",
-                            "zellower2.csv", "zelaerobic.csv", "zelfood.csv"};
 
 // A note that every CSV reader splits wrongly unless its quote is doubled.
 const QString kHardNote = QStringLiteral("Felt good, \"strong\"\nthen tired");
@@ -138,7 +136,7 @@ TEST(CsvExport, WritesTheSixFilesOfTheFixtureByteForByte) {
           "Exporting Food", "Exporting Food to csv..."})
         EXPECT_TRUE(e.host.statuses.contains(statusText)) << statusText;
 
-    for (const QString& name : kFiles) {
+    for (const QString& name : kCsvFiles) {
         const QByteArray bytes = FileBytes(e.docs + "/" + name);
         EXPECT_EQ(bytes, name == "zellower2.csv" ? QByteArray("\"earlier\"\r")
                                                  : FileBytes(FixtureFile(name)))
@@ -154,7 +152,7 @@ TEST(CsvExport, WritesTheSixFilesOfTheFixtureByteForByte) {
     QDir(e.docs).rename("zellower2.csv", "keep");
     again.docs = e.docs;
     again.Run();
-    for (const QString& name : kFiles) {
+    for (const QString& name : kCsvFiles) {
         if (name != "zellower2.csv") {
             EXPECT_EQ(FileBytes(e.docs + "/" + name), FileBytes(FixtureFile(name)))
                 << name.toStdString();
@@ -183,7 +181,7 @@ print(json.dumps(out))
 )";
     QProcess p;
     QStringList args = {"-c", script, e.docs};
-    args << kFiles;
+    args << kCsvFiles;
     p.start(python, args);
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

@@ -1,8 +1,6 @@
 // The CSV export and the import of version-1 data at every write point they make in the store,
 // and the export's six files on a documents folder that is really full.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -32,12 +30,13 @@ using test::FaultAction;
 using test::FaultVfs;
 using test::FaultWorld;
 using test::FileBytes;
+using test::kCsvFiles;
+using test::KilledAt;
 using test::RunAtEveryWritePoint;
 using test::UserDbName;
 
 using P = StoreProperty;
 
-const QStringList kFiles = {kCsvUpper, kCsvUpper2, kCsvLower, kCsvLower2, kCsvAerobic, kCsvFood};
 const QDate kDay(2004, 11, 29);
 
 const std::vector<FaultVfs::Fault> kFaults = {FaultVfs::Fault::Full, FaultVfs::Fault::IoError};
@@ -69,7 +68,7 @@ QByteArray EarlierBytes(const QString& name) {
 }
 
 void WriteEarlierFiles(const QString& docs) {
-    for (const QString& name : kFiles) {
+    for (const QString& name : kCsvFiles) {
         QFile file(QDir(docs).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
         ASSERT_EQ(file.write(EarlierBytes(name)), EarlierBytes(name).size());
@@ -84,7 +83,7 @@ const std::map<QString, QByteArray>& FreshFiles();
 // write counts as new).
 QStringList CheckFiles(const QString& docs) {
     QStringList unchanged;
-    for (const QString& name : kFiles) {
+    for (const QString& name : kCsvFiles) {
         const QByteArray bytes = FileBytes(QDir(docs).filePath(name));
         const QByteArray& fresh = FreshFiles().at(name);
         EXPECT_TRUE(bytes == EarlierBytes(name) || bytes == fresh)
@@ -92,7 +91,7 @@ QStringList CheckFiles(const QString& docs) {
         if (bytes != fresh)
             unchanged << name;
     }
-    QStringList sorted = kFiles;
+    QStringList sorted = kCsvFiles;
     sorted.sort();
     EXPECT_EQ(QDir(docs).entryList({QStringLiteral("zel*")}, QDir::Files), sorted)
         << "a temporary file is left behind";
@@ -131,7 +130,7 @@ const std::map<QString, QByteArray>& FreshFiles() {
         RecordingHost host;
         host.AnswerOk();
         EXPECT_TRUE(ExportCsv(t.store(), CurrentUser(), roomy.path(), host).Complete());
-        for (const QString& name : kFiles)
+        for (const QString& name : kCsvFiles)
             out[name] = FileBytes(roomy.filePath(name));
         return out;
     }();
@@ -158,10 +157,7 @@ TEST(CsvImportFaultLoop, ExportLeavesTheStoreAndTheFilesBeforeOrAfter) {
         };
         // The store before or after; the files each on their own (CheckFiles in Export).
         a.state = [](FaultWorld& w) { return DumpStore(*w.store); };
-        const test::FaultLoopReport r = RunAtEveryWritePoint(a, fault);
-        EXPECT_GT(r.writePoints, 0);
-        EXPECT_GT(r.reportedFailures, 0);
-        EXPECT_GT(r.endedBefore, 0);
+        test::ExpectSound(RunAtEveryWritePoint(a, fault));
     }
 }
 
@@ -195,12 +191,12 @@ TEST(CsvImportFaultLoop, ExportOnAFullDocumentsFolderKeepsEachFileWholeAndSaysWh
         } else {
             EXPECT_EQ(run.messages.last(), QStringLiteral("Export successful!"));
         }
-        if (!unchanged.isEmpty() && unchanged.size() < kFiles.size())
+        if (!unchanged.isEmpty() && unchanged.size() < kCsvFiles.size())
             sawPartial = true;
         disk.Free();
         // With room again the export writes them all.
         EXPECT_TRUE(Export(t.store(), disk.Path()).result.Complete());
-        for (const QString& name : kFiles)
+        for (const QString& name : kCsvFiles)
             EXPECT_EQ(FileBytes(disk.FilePath(name)), FreshFiles().at(name)) << name.toStdString();
     }
     EXPECT_TRUE(sawPartial) << "no size cut the export between files";
@@ -265,26 +261,8 @@ TEST(CsvImportFaultLoop, ImportVersion1LeavesARerunnableStateOrTheWholeImport) {
             return false;
         };
         a.state = [](FaultWorld& w) { return Version1State(*w.store); };
-        const test::FaultLoopReport r = RunAtEveryWritePoint(a, fault);
-        EXPECT_GT(r.writePoints, 0);
-        EXPECT_GT(r.reportedFailures, 0);
-        EXPECT_GT(r.endedBefore, 0);
+        test::ExpectSound(RunAtEveryWritePoint(a, fault));
     }
-}
-
-// Runs body in a child that is killed at its nth write point; true when it was killed, false
-// when it finished first.
-bool KilledAt(long nth, const std::function<void()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        FaultVfs::Install();
-        FaultVfs::Arm(nth, FaultVfs::Fault::Kill);
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
 }
 
 std::unique_ptr<RecordStore> OpenChecked(const QString& path) {

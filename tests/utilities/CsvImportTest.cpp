@@ -23,13 +23,11 @@ using test::AddRecord;
 using test::CreateUserDbs;
 using test::Day;
 using test::FileBytes;
+using test::kCsvFiles;
 using test::TempStore;
 using test::UserDbName;
 
 using P = StoreProperty;
-
-const QStringList kFiles = {"zelupper.csv",  "zelupper2.csv",  "zellower.csv",
-                            "zellower2.csv", "zelaerobic.csv", "zelfood.csv"};
 
 // Texts that break a careless reader: separators, quotes, line ends of every kind, non-ASCII.
 const QStringList kHardTexts = {
@@ -227,7 +225,7 @@ TEST(CsvImport, RoundTripIntoANewUserGivesTheSameBytes) {
         EXPECT_GT(r.days, 40);
 
         ASSERT_TRUE(Export(t.store(), copy, second));
-        for (const QString& name : kFiles) {
+        for (const QString& name : kCsvFiles) {
             const QByteArray bytes = FileBytes(first + "/" + name);
             EXPECT_GT(bytes.count('\r'), 3) << name.toStdString();
             EXPECT_EQ(FileBytes(second + "/" + name), bytes) << name.toStdString();
@@ -419,10 +417,7 @@ TEST(CsvImport, AFailedWriteAtAnyPointImportsNothing) {
         return r.outcome == CsvImportOutcome::Imported;
     };
     a.state = [](test::FaultWorld& w) { return test::DumpStore(*w.store); };
-    const test::FaultLoopReport r = test::RunAtEveryWritePoint(a);
-    EXPECT_GT(r.writePoints, 0);
-    EXPECT_GT(r.reportedFailures, 0);
-    EXPECT_GT(r.endedBefore, 0);
+    test::ExpectSound(test::RunAtEveryWritePoint(a));
 }
 
 }  // namespace

@@ -121,17 +121,6 @@ void ExpectTheCause(bool ok, const QString& told) {
     }
 }
 
-// On a full disk and with write errors.
-void ExpectSound(const FaultAction& a) {
-    for (auto fault : {test::FaultVfs::Fault::Full, test::FaultVfs::Fault::IoError}) {
-        SCOPED_TRACE(fault == test::FaultVfs::Fault::Full ? "full disk" : "write error");
-        const auto r = RunAtEveryWritePoint(a, fault);
-        EXPECT_GT(r.writePoints, 0);
-        EXPECT_GT(r.reportedFailures, 0);
-        EXPECT_GT(r.endedBefore, 0);
-    }
-}
-
 TEST(UtilitiesFaultLoop, BackupKeepsThePreviousFileWhole) {
     FaultAction a;
     a.prepare = [](FaultWorld& w) {
@@ -148,7 +137,7 @@ TEST(UtilitiesFaultLoop, BackupKeepsThePreviousFileWhole) {
         return ok;
     };
     a.state = [](FaultWorld& w) { return State(w); };
-    ExpectSound(a);
+    test::ExpectSoundOnFullDiskAndWriteErrors(a);
 }
 
 TEST(UtilitiesFaultLoop, RestoreReplacesAllSixDatabasesOrNone) {
@@ -172,7 +161,7 @@ TEST(UtilitiesFaultLoop, RestoreReplacesAllSixDatabasesOrNone) {
         return ok;
     };
     a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
-    ExpectSound(a);
+    test::ExpectSoundOnFullDiskAndWriteErrors(a);
 }
 
 TEST(UtilitiesFaultLoop, SaveSafetyBackupKeepsThePreviousFileWhole) {
@@ -190,7 +179,7 @@ TEST(UtilitiesFaultLoop, SaveSafetyBackupKeepsThePreviousFileWhole) {
         return ok;
     };
     a.state = [](FaultWorld& w) { return State(w); };
-    ExpectSound(a);
+    test::ExpectSoundOnFullDiskAndWriteErrors(a);
 }
 
 TEST(UtilitiesFaultLoop, DeleteUserWithBackupDeletesAllOrNothing) {
@@ -210,7 +199,7 @@ TEST(UtilitiesFaultLoop, DeleteUserWithBackupDeletesAllOrNothing) {
         return d == UserDeletion::Deleted;
     };
     a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
-    ExpectSound(a);
+    test::ExpectSoundOnFullDiskAndWriteErrors(a);
 }
 
 TEST(UtilitiesFaultLoop, DeleteAllDeletesAllOrNothing) {
@@ -231,7 +220,7 @@ TEST(UtilitiesFaultLoop, DeleteAllDeletesAllOrNothing) {
         return ok;
     };
     a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
-    ExpectSound(a);
+    test::ExpectSoundOnFullDiskAndWriteErrors(a);
 }
 
 // Each routine deletes its empty days in one transaction; the vacuum gives the pages back.
@@ -284,7 +273,7 @@ TEST(UtilitiesFaultLoop, CompactRoutinesAndVacuum) {
             sqlite3_finalize(stmt);
             return DumpStore(*w.store) + QStringLiteral("free pages: %1\n").arg(free > 0);
         };
-        ExpectSound(a);
+        test::ExpectSoundOnFullDiskAndWriteErrors(a);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -15,8 +16,13 @@
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
 #include "store/StoreDatabase.h"
+#include "utilities/CsvExport.h"
 
 namespace zel::test {
+
+// The export's six files, in the order it writes them.
+inline const QStringList kCsvFiles = {kCsvUpper,  kCsvUpper2,  kCsvLower,
+                                      kCsvLower2, kCsvAerobic, kCsvFood};
 
 inline QString UserDbName(UserDb db, const QString& user = QString()) {
     return CurrentUser::DbNameFor(db, user);
