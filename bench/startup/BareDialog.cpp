@@ -2,23 +2,13 @@
 // up to its first paint. Prints "first-paint <peak resident kB>" as zelmora's probe does.
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+#include "platform/PeakResident.h"
 
-long PeakResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+namespace {
 
 class Dialog : public QDialog {
 protected:
@@ -28,7 +18,7 @@ protected:
             return;
         seen_ = true;
         QTimer::singleShot(0, [] {
-            std::printf("first-paint %ld\n", PeakResidentKb());
+            std::printf("first-paint %ld\n", zel::PeakResidentKb());
             std::fflush(stdout);
             std::_Exit(0);
         });

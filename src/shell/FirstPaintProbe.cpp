@@ -1,27 +1,16 @@
 #include "shell/FirstPaintProbe.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/PeakResident.h"
+
 namespace zel {
 
 namespace {
-
-// VmHWM of /proc/self/status: the peak resident set so far, in kB; -1 where there is none.
-long PeakResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 class FirstPaintFilter : public QObject {
 public:
