@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "UserDataGenerator.h"
+#include "store/RegistryValues.h"
 
 namespace {
 
@@ -90,6 +91,13 @@ int main(int argc, char** argv) {
     if (!zel::bench::GenerateUserStore(gDataDir + QStringLiteral("/store.db"), QDate(2005, 1, 1),
                                        QDate(2024, 12, 31), &error)) {
         std::fprintf(stderr, "cannot generate the store: %s\n", qPrintable(error));
+        return 1;
+    }
+    // A user who has seen the first-start notices: they would wait for an answer.
+    auto settings =
+        zel::RegistryValues::OpenIniFile(gDataDir + QStringLiteral("/settings.ini"), &error);
+    if (!settings || !settings->SetDword(QStringLiteral("DontShow"), 1)) {
+        std::fprintf(stderr, "cannot write the settings: %s\n", qPrintable(error));
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
