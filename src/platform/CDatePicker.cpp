@@ -2,14 +2,24 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QMouseEvent>
 
 namespace zel {
 
 CDatePicker::CDatePicker(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
-    // The popup's calendar is created here, so its showing can be watched.
-    calendarWidget()->installEventFilter(this);
+}
+
+bool CDatePicker::event(QEvent* event) {
+    // The popup's calendar is made before the first press or key that could drop it down, so
+    // that its showing can be watched; most pickers of a day are never opened.
+    if (!calendarWatched_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        calendarWatched_ = true;
+        calendarWidget()->installEventFilter(this);
+    }
+    return QDateEdit::event(event);
 }
 
 void CDatePicker::DropDown() {
@@ -24,7 +34,7 @@ void CDatePicker::DropDown() {
 }
 
 bool CDatePicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == calendarWidget() && event->type() == QEvent::Show)
+    if (calendarWatched_ && watched == calendarWidget() && event->type() == QEvent::Show)
         emit droppedDown();
     return QDateEdit::eventFilter(watched, event);
 }

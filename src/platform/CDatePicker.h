@@ -18,7 +18,11 @@ signals:
     void droppedDown();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool calendarWatched_ = false;
 };
 
 }  // namespace zel

@@ -23,17 +23,6 @@ CPickCombo::CPickCombo(bool editable, QWidget* parent) : QComboBox(parent) {
         // and report a choice the user never made.
         disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     }
-    // The chosen item shows white on dark blue whatever the box's own colours are.
-    QAbstractItemView* list = view();
-    QPalette pal = list->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        pal.setColor(group, QPalette::Highlight, kHighlight);
-        pal.setColor(group, QPalette::HighlightedText, kHighlightedText);
-    }
-    list->setPalette(pal);
-    list->setStyleSheet(QStringLiteral("QAbstractItemView { selection-background-color: %1;"
-                                       " selection-color: %2; }")
-                            .arg(kHighlight.name(), kHighlightedText.name()));
     connect(this, &QComboBox::activated, this, [this](int index) {
         // The drop-down closes right before it reports the item chosen in it.
         if (!closingOnChoice_)
@@ -55,6 +44,22 @@ int CPickCombo::PopupWidth() const {
 
 void CPickCombo::showPopup() {
     shownBeforePick_ = currentText();
+    if (!listStyled_) {
+        // Here rather than at construction: the drop-down's window is made by the first call
+        // of view(), and most boxes of a day are never opened.
+        listStyled_ = true;
+        // The chosen item shows white on dark blue whatever the box's own colours are.
+        QAbstractItemView* list = view();
+        QPalette pal = list->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            pal.setColor(group, QPalette::Highlight, kHighlight);
+            pal.setColor(group, QPalette::HighlightedText, kHighlightedText);
+        }
+        list->setPalette(pal);
+        list->setStyleSheet(QStringLiteral("QAbstractItemView { selection-background-color: %1;"
+                                           " selection-color: %2; }")
+                                .arg(kHighlight.name(), kHighlightedText.name()));
+    }
     view()->setMinimumWidth(PopupWidth());
     QComboBox::showPopup();
 }

@@ -32,6 +32,7 @@ signals:
 private:
     QString shownBeforePick_;
     bool closingOnChoice_ = false;
+    bool listStyled_ = false;
 };
 
 }  // namespace zel

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QProgressBar>
 #include <QTimerEvent>
 
@@ -14,8 +15,9 @@
 namespace zel {
 
 namespace {
+// At the latest: a window that is never exposed must not hold the start-up.
 constexpr int kTimerPeriodMs = 100;
-}
+}  // namespace
 
 CInitDlg::CInitDlg(Environment& env, std::function<void(CInitDlg&)> load, QWidget* parent)
     : CDialogBase(env, parent),
@@ -66,6 +68,14 @@ void CInitDlg::SetStepText(const QString& text) {
 void CInitDlg::Step() {
     progress_->setValue(qMin(progress_->maximum(), progress_->value() + 1));
     progress_->repaint();
+}
+
+void CInitDlg::paintEvent(QPaintEvent* event) {
+    CDialogBase::paintEvent(event);
+    // The dialog is on the screen: the load need not wait any longer.
+    if (!painted_ && timer_.isActive())
+        timer_.start(0, this);
+    painted_ = true;
 }
 
 void CInitDlg::timerEvent(QTimerEvent* event) {

@@ -1,5 +1,6 @@
 // "Initializing Zelmora": the logo, the current step text and a progress bar of six steps,
-// shown while the main window loads its pages from a one-shot 100 ms timer.
+// shown while the main window loads its pages from a one-shot timer, which fires as soon as the
+// dialog has painted (100 ms at the latest).
 #pragma once
 
 #include <QBasicTimer>
@@ -39,6 +40,7 @@ protected:
     void OnCancel() override {}
     void DoDataExchange(DataExchange& dx) override;
     void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void RunLoad();
@@ -51,6 +53,7 @@ private:
     QStringList history_;
     QBasicTimer timer_;
     bool loaded_ = false;
+    bool painted_ = false;
 };
 
 }  // namespace zel

@@ -109,7 +109,8 @@ void CMainDlg::OnInitDialog() {
     user_.LoadLastUser(Env().registry);
     ShowUserInTitle();
     Env().modal.RunModal(*initDlg_);
-    WatchFirstPaint(todayPage_, [] {});
+    // The hidden set grid is the costliest window of all, and no use before a tap on a page.
+    WatchFirstPaint(todayPage_, [this] { SetGrid(); });
 }
 
 template <class Page>
@@ -181,10 +182,6 @@ void CMainDlg::LoadAll(CInitDlg& init) {
     todayPage_ = CreatePage<CTodayPage>(Tab::Today);
     init.Step();
 
-    setGrid_ = new CSetGridDlg(Env(), *this, this);
-    setGrid_->setGeometry(0, 0, kPageWidth, kPageHeight);
-    setGrid_->hide();
-
     for (CPage* page : pages_)
         page->setGeometry(0, 0, kPageWidth, kPageHeight);
     for (CPage* page : pages_)
@@ -196,6 +193,15 @@ void CMainDlg::LoadAll(CInitDlg& init) {
     commandBar_->raise();
     init.Step();
     init.SetStepText(QStringLiteral("   Finished"));
+}
+
+CSetGridDlg* CMainDlg::SetGrid() {
+    if (!setGrid_ && todayPage_) {
+        setGrid_ = new CSetGridDlg(Env(), *this, this);
+        setGrid_->setGeometry(0, 0, kPageWidth, kPageHeight);
+        setGrid_->hide();
+    }
+    return setGrid_;
 }
 
 void CMainDlg::BuildMenu() {
@@ -312,7 +318,7 @@ void CMainDlg::ShareDate(Tab changedPage, const QDate& date) {
 }
 
 void CMainDlg::OpenSetGrid(const QDate& day, int exerciseType) {
-    if (!setGrid_)
+    if (!SetGrid())
         return;
     // The grid takes the whole window, with its own command bar in place of the main one.
     for (CPage* page : pages_)

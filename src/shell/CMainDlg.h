@@ -71,7 +71,9 @@ public:
     QTabBar* TabStrip() const { return tabs_; }
     QMenu* Menu() const { return menu_; }
     CInitDlg* InitDlg() const { return initDlg_; }
-    CSetGridDlg* SetGrid() const { return setGrid_; }
+    // Made after the first paint, or at its first use if that comes sooner; nullptr before the
+    // load.
+    CSetGridDlg* SetGrid();
     // The page of a tab; nullptr before the load.
     CPage* Page(Tab tab) const override { return pages_[static_cast<int>(tab)]; }
     CTodayPage* TodayPage() const { return todayPage_; }

@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/PeakResident.h"
 
@@ -19,11 +18,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && then_) {
             // Once the paint has run and reached the window.
-            QTimer::singleShot(0, parent(), [then = std::move(then_)] {
+            auto* widget = static_cast<QWidget*>(parent());
+            QTimer::singleShot(0, widget, [widget, then = std::move(then_)] {
                 if (qEnvironmentVariableIsSet("ZELMORA_FIRST_PAINT_PROBE")) {
                     std::printf("first-paint %ld\n", PeakResidentKb());
                     std::fflush(stdout);
-                    std::_Exit(0);
+                    if (QWidget* window = widget->window())
+                        window->close();
+                    return;
                 }
                 then();
             });
