@@ -176,7 +176,6 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     ratingLabels_[2] = MakeLabel(this, "17-20", DluRect(0, 111, 18, 8));
     for (int minute = 1; minute <= kRatingMinutes; ++minute) {
         CPickCombo* box = MakePickList(this, QStringLiteral("rating%1").arg(minute), false);
-        box->setStyleSheet(kNarrowComboStyle);
         for (int i = 0; i <= 10; ++i)
             box->addItem(QString::number(i));
         if (HasEmptyItem(minute))
@@ -559,6 +558,13 @@ void CAerobicPage::ApplyShowBox() {
 }
 
 void CAerobicPage::showEvent(QShowEvent* event) {
+    if (!ratingsStyled_) {
+        // Twenty style sheets are the costliest part of the page: they wait for its first
+        // showing, which paints after this.
+        ratingsStyled_ = true;
+        for (CPickCombo* box : ratingBoxes_)
+            box->setStyleSheet(kNarrowComboStyle);
+    }
     CPage::showEvent(event);
     // Shown again by its tab: the day's first exercise.
     if (!event->spontaneous() && Initialized())

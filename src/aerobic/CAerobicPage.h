@@ -139,6 +139,7 @@ private:
     QPlainTextEdit* notesEdit_;
     std::array<QLabel*, 3> ratingLabels_{};
     std::array<CPickCombo*, kRatingMinutes> ratingBoxes_{};
+    bool ratingsStyled_ = false;
     QPushButton* button1_;
     QPushButton* button2_;
 };

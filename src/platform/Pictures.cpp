@@ -1,7 +1,12 @@
 #include "platform/Pictures.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 
 namespace zel {
@@ -12,11 +17,64 @@ QString PicturePath(const QString& name) {
     return QStringLiteral(":/images/%1.svg").arg(name);
 }
 
+constexpr qreal kIconRatios[] = {1.0, 2.0, 3.0};
+
+// Renders on demand, at the size asked for: a window shows one scale of each icon, and most
+// icons (the toolbars of other tabs) are never shown at all.
+class PictureIconEngine : public QIconEngine {
+public:
+    PictureIconEngine(const QString& name, QSize logicalSize)
+        : name_(name), logicalSize_(logicalSize) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        QPixmap pixmap = RenderPicture(name_, size);
+        if (mode == QIcon::Normal || mode == QIcon::Active || pixmap.isNull())
+            return pixmap;
+        // Greyed or selected as the style draws it for any other icon.
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        QStyle* style = QApplication::style();
+        return style ? style->generatedIconPixmap(mode, pixmap, &option) : pixmap;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, picture);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const qreal ratio : kIconRatios)
+            sizes << logicalSize_ * ratio;
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new PictureIconEngine(name_, logicalSize_); }
+    QString key() const override { return QStringLiteral("zelmora-picture"); }
+
+private:
+    QString name_;
+    QSize logicalSize_;
+};
+
 }  // namespace
 
 QPixmap RenderPicture(const QString& name, QSize logicalSize, qreal devicePixelRatio) {
     if (logicalSize.isEmpty() || !(devicePixelRatio > 0.0)) {
         return QPixmap();
+    }
+    const QSize deviceSize(qRound(logicalSize.width() * devicePixelRatio),
+                           qRound(logicalSize.height() * devicePixelRatio));
+    // Buttons draw their picture at every paint; each size is parsed and drawn once.
+    const QString key = QStringLiteral("zelmora-picture:%1:%2x%3")
+                            .arg(name)
+                            .arg(deviceSize.width())
+                            .arg(deviceSize.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) {
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        return pixmap;
     }
     const QString path = PicturePath(name);
     // QSvgRenderer warns on a missing file; a missing picture is an expected answer here.
@@ -27,9 +85,7 @@ QPixmap RenderPicture(const QString& name, QSize logicalSize, qreal devicePixelR
     if (!renderer.isValid()) {
         return QPixmap();
     }
-    const QSize deviceSize(qRound(logicalSize.width() * devicePixelRatio),
-                           qRound(logicalSize.height() * devicePixelRatio));
-    QPixmap pixmap(deviceSize);
+    pixmap = QPixmap(deviceSize);
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);
@@ -37,20 +93,15 @@ QPixmap RenderPicture(const QString& name, QSize logicalSize, qreal devicePixelR
         // Drawn in device pixels before the ratio is set, so the whole pixmap is covered.
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(deviceSize)));
     }
+    QPixmapCache::insert(key, pixmap);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
 
 QIcon PictureIcon(const QString& name, QSize logicalSize) {
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0, 3.0}) {
-        const QPixmap pixmap = RenderPicture(name, logicalSize, ratio);
-        if (pixmap.isNull()) {
-            return QIcon();
-        }
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    if (logicalSize.isEmpty() || !QFile::exists(PicturePath(name)))
+        return QIcon();
+    return QIcon(new PictureIconEngine(name, logicalSize));
 }
 
 }  // namespace zel

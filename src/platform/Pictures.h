@@ -16,7 +16,8 @@ namespace zel {
 // null pixmap when the picture does not exist or the size or ratio is not positive.
 QPixmap RenderPicture(const QString& name, QSize logicalSize, qreal devicePixelRatio = 1.0);
 
-// The picture at 1x, 2x and 3x, for toolbar buttons and window icons; null when it does not exist.
+// The picture at 1x, 2x and 3x (or whatever size is asked for), for toolbar buttons and window
+// icons, rendered when first shown; null when it does not exist.
 QIcon PictureIcon(const QString& name, QSize logicalSize);
 
 }  // namespace zel
