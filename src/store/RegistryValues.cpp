@@ -251,6 +251,12 @@ bool RegistryValues::WriteIni(const QString& path, const QVariant& value) {
         values.insert(key, settings_->value(key));
     values.insert(path, value);
     const QByteArray text = IniFileText(values);
+    {
+        // The file says this already (LastUser, written back at every start): nothing to sync.
+        QFile current(iniPath_);
+        if (current.open(QIODevice::ReadOnly) && current.readAll() == text)
+            return true;
+    }
 
     const QFileInfo before(iniPath_);
     const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -60,6 +62,24 @@ TEST(RegistryValues, EveryReadSeesTheWriteJustBeforeIt) {
         ASSERT_TRUE(t.registry->SetDword(QStringLiteral("PullLast"), i % 2));
         ASSERT_EQ(t.registry->GetDword(QStringLiteral("PullLast")), i % 2) << "write " << i;
     }
+}
+
+// LastUser is written back at every start: the same value again must not rewrite the file, and
+// an empty value where there was none still makes one.
+TEST(RegistryValues, WritingTheValueTheFileHoldsLeavesTheFileAlone) {
+    TempSettings t;
+    ASSERT_TRUE(t.registry->SetString(QStringLiteral("LastUser"), QString()));
+    ASSERT_TRUE(QFile::exists(t.path()));
+    QFile file(t.path());
+    const QDateTime past = QDateTime::currentDateTime().addDays(-1);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_TRUE(t.registry->SetString(QStringLiteral("LastUser"), QString()));
+    EXPECT_EQ(QFileInfo(t.path()).lastModified(), past);
+    EXPECT_TRUE(t.registry->SetString(QStringLiteral("LastUser"), QStringLiteral("Ann")));
+    EXPECT_GT(QFileInfo(t.path()).lastModified(), past);
+    EXPECT_EQ(t.registry->GetString(QStringLiteral("LastUser")), QStringLiteral("Ann"));
 }
 
 TEST(RegistryValues, ADwordReadBackAsSignedKeepsItsBits) {
