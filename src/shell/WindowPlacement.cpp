@@ -38,6 +38,16 @@ bool PositionsAreKnown() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// The platform Qt is about to start: "-platform name" wins over QT_QPA_PLATFORM, as in Qt.
+QString PlatformName(int argc, char** argv) {
+    QString name = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            name = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return name.section(QLatin1Char(':'), 0, 0);
+}
+
 }  // namespace
 
 int ScaleForScreenHeight(int screenHeight) {
@@ -47,7 +57,11 @@ int ScaleForScreenHeight(int screenHeight) {
 int ScaleForPrimaryScreen(int argc, char** argv) {
     // Qt's scale is fixed when the application starts, so the screen is measured by an
     // application of its own that ends before the real one begins. It gets a copy of the
-    // arguments, since Qt takes out the ones it knows.
+    // arguments, since Qt takes out the ones it knows. A platform with no screen of its own has
+    // nothing to fit, and is not started twice.
+    const QString platform = PlatformName(argc, argv);
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return 1;
     std::vector<char*> args(argv, argv + argc);
     args.push_back(nullptr);
     int count = argc;
