@@ -1,6 +1,7 @@
 #include "platform/CPickCombo.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -59,6 +60,9 @@ void CPickCombo::showPopup() {
         list->setStyleSheet(QStringLiteral("QAbstractItemView { selection-background-color: %1;"
                                            " selection-color: %2; }")
                                 .arg(kHighlight.name(), kHighlightedText.name()));
+        // The font the box was given while its drop-down did not exist yet.
+        if (QWidget* container = list->parentWidget())
+            container->setFont(font());
     }
     view()->setMinimumWidth(PopupWidth());
     QComboBox::showPopup();
@@ -69,6 +73,16 @@ void CPickCombo::hidePopup() {
     // wheel, the only other sources of a report, clear the mark first.
     closingOnChoice_ = true;
     QComboBox::hidePopup();
+}
+
+void CPickCombo::changeEvent(QEvent* event) {
+    // QComboBox hands a new font to its drop-down, making the drop-down's window to do so; until
+    // the first showPopup makes it, the font is only the box's own.
+    if (event->type() == QEvent::FontChange && !listStyled_) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void CPickCombo::keyPressEvent(QKeyEvent* event) {
