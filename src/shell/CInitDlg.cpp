@@ -17,6 +17,9 @@ namespace zel {
 namespace {
 // At the latest: a window that is never exposed must not hold the start-up.
 constexpr int kTimerPeriodMs = 100;
+// A change shows at once when the last one has been on the screen this long: a fast load is not
+// slowed down by pictures nobody could see.
+constexpr int kShowEveryMs = 40;
 }  // namespace
 
 CInitDlg::CInitDlg(Environment& env, std::function<void(CInitDlg&)> load, QWidget* parent)
@@ -62,12 +65,21 @@ void CInitDlg::SetStepText(const QString& text) {
     history_ << text;
     UpdateData(false);
     // The load holds the thread; let the new text show.
-    text_->repaint();
+    if (ShowNow())
+        text_->repaint();
 }
 
 void CInitDlg::Step() {
     progress_->setValue(qMin(progress_->maximum(), progress_->value() + 1));
-    progress_->repaint();
+    if (ShowNow())
+        progress_->repaint();
+}
+
+bool CInitDlg::ShowNow() {
+    if (shown_.isValid() && shown_.elapsed() < kShowEveryMs)
+        return false;
+    shown_.start();
+    return true;
 }
 
 void CInitDlg::paintEvent(QPaintEvent* event) {

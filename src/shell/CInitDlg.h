@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
 
@@ -44,6 +45,8 @@ protected:
 
 private:
     void RunLoad();
+    // Whether a change is to be painted at once.
+    bool ShowNow();
 
     std::function<void(CInitDlg&)> load_;
     QLabel* logo_;
@@ -54,6 +57,7 @@ private:
     QBasicTimer timer_;
     bool loaded_ = false;
     bool painted_ = false;
+    QElapsedTimer shown_;
 };
 
 }  // namespace zel
