@@ -577,37 +577,42 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
             if (!error->isEmpty())
                 return nullptr;
         }
-        // Check read-only first: a refused file must not be touched. A file from outside with
-        // no log beside it is opened immutable, which makes no -wal or -shm at all.
-        sidecars = MissingSidecars(path);
-        const bool immutable = untrusted && sidecars.size() == 2;
-        if (immutable) {
-            sidecars.clear();
-            const QByteArray uri =
-                QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
-                "?immutable=1";
-            if (sqlite3_open_v2(uri.constData(), &db,
-                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                nullptr) != SQLITE_OK) {
+        // Check read-only first: a refused file must not be touched. A store that a clean close
+        // vouches for is as we left it: it is checked on its connection for writing.
+        if (!cleanlyClosed) {
+            // A file from outside with no log beside it is opened immutable, which makes no -wal
+            // or -shm at all.
+            sidecars = MissingSidecars(path);
+            const bool immutable = untrusted && sidecars.size() == 2;
+            if (immutable) {
+                sidecars.clear();
+                const QByteArray uri =
+                    QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
+                    "?immutable=1";
+                if (sqlite3_open_v2(uri.constData(), &db,
+                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                    nullptr) != SQLITE_OK) {
+                    *error = QStringLiteral("%1: cannot be opened (%2)")
+                                 .arg(Native(path), SqliteError(db));
+                    CloseDb(db);
+                    return nullptr;
+                }
+            } else if (sqlite3_open_v2(file.constData(), &db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                       nullptr) != SQLITE_OK) {
                 *error =
                     QStringLiteral("%1: cannot be opened (%2)").arg(Native(path), SqliteError(db));
                 CloseDb(db);
+                RemoveSidecars(sidecars);
                 return nullptr;
             }
-        } else if (sqlite3_open_v2(file.constData(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                   nullptr) != SQLITE_OK) {
-            *error = QStringLiteral("%1: cannot be opened (%2)").arg(Native(path), SqliteError(db));
-            CloseDb(db);
-            RemoveSidecars(sidecars);
-            return nullptr;
-        }
-        Harden(db, true);
-        *error = CheckContents(db, path, !cleanlyClosed);
-        if (!error->isEmpty()) {
-            CloseDb(db);
-            RemoveSidecars(sidecars);
-            return nullptr;
+            Harden(db, true);
+            *error = CheckContents(db, path, true);
+            if (!error->isEmpty()) {
+                CloseDb(db);
+                RemoveSidecars(sidecars);
+                return nullptr;
+            }
         }
         if (!untrusted) {
             CloseDb(db);
@@ -627,6 +632,13 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
                 return nullptr;
             }
             Harden(db, false);
+            if (cleanlyClosed) {
+                *error = CheckContents(db, path, false);
+                if (!error->isEmpty()) {
+                    CloseDb(db);
+                    return nullptr;
+                }
+            }
         }
     }
 
