@@ -30,12 +30,15 @@ public:
     // user's own store is rolled back first. An untrusted open leaves no file beside the store.
     // Returns nullptr and sets *error then.
     //
-    // With Check::TrustCleanClose (Mode::ReadWrite only) the integrity_check is skipped when
-    // the store was last closed cleanly by such an open and has not changed since: its close
-    // left the mark <path>-closed with the file's path, device, inode, size and change times,
-    // and there is no log or journal with content beside it. The open takes the mark away
-    // before anything can write, so that a crash or another change never finds it again; every
-    // other check runs as always. Without a valid mark the open checks in full.
+    // With Check::TrustCleanClose (the user's own store in Mode::ReadWrite) the integrity_check is
+    // skipped when the store's last close was clean and nothing has changed it since. A clean
+    // close of such an open (no write failed, the connection closed, its log checkpointed and
+    // removed) leaves the mark <path>-closed: the file's path, device, inode, size, mtime and
+    // ctime, written once the clock is 50 ms past that ctime (the close waits for it). It
+    // vouches only for a file that matches it exactly, with no log or journal with content
+    // beside it; the open takes it away before anything can write, so that a crash or a later
+    // change never finds it again. Every other check runs as always; without a valid mark the
+    // open checks in full. A mark that cannot be written is simply missing.
     static std::unique_ptr<RecordStore> Open(const QString& path, Mode mode, QString* error,
                                              Check check = Check::Full);
 
@@ -46,7 +49,7 @@ public:
     // The file's path; for a volume being built, the file it is to replace.
     const QString& Path() const { return path_; }
     bool IsReadOnly() const { return mode_ == Mode::ReadOnlyUntrusted; }
-    // False when the open skipped the integrity_check after a clean close.
+    // True when the open ran the integrity_check: false after a clean close, and for a new volume.
     bool CheckedInFull() const { return checkedInFull_; }
     // Full integrity_check; true when SQLite reports "ok".
     bool IntegrityCheck();
