@@ -293,8 +293,8 @@ int RunCli(const QStringList& args, CliStreams& io) {
         OpenSettings(!options.dataDir.isEmpty(), folders.data, &error);
     if (!registry)
         return fail(error);
-    std::unique_ptr<RecordStore> store =
-        RecordStore::Open(storePath, RecordStore::Mode::ReadWrite, &error);
+    std::unique_ptr<RecordStore> store = RecordStore::Open(
+        storePath, RecordStore::Mode::ReadWrite, &error, RecordStore::Check::TrustCleanClose);
     if (!store)
         return fail(error);
 

@@ -73,8 +73,9 @@ int CFitLogApp::Run(const AppOptions& options) {
     if (!registry)
         return CannotStart(error, unattended, kExitCannotStart);
 
-    std::unique_ptr<RecordStore> store = RecordStore::Open(
-        QDir(folders.data).filePath(kStoreFileName), RecordStore::Mode::ReadWrite, &error);
+    std::unique_ptr<RecordStore> store =
+        RecordStore::Open(QDir(folders.data).filePath(kStoreFileName), RecordStore::Mode::ReadWrite,
+                          &error, RecordStore::Check::TrustCleanClose);
     if (!store)
         return CannotStart(error, unattended, kExitCannotStart);
 

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QUrl>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "store/PropCodec.h"
 #include "store/RecordStoreStatements.h"
@@ -15,6 +17,7 @@
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -142,8 +145,119 @@ QString CheckHeader(const QString& path) {
     return QString();
 }
 
-// Checks an open connection on an existing file: ours, a known version, intact.
-QString CheckContents(sqlite3* db, const QString& path) {
+// The file as stat sees it. The change time is set by the kernel on every change of the file
+// and no writer can set it back, unlike the modification time.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    std::int64_t ctimeNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const QString& path) {
+#ifdef Q_OS_WIN
+    // No inode and no change time that a writer cannot set: no mark, every open checks in full.
+    Q_UNUSED(path);
+    return std::nullopt;
+#else
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+#ifdef Q_OS_MACOS
+    const timespec& mtime = st.st_mtimespec;
+    const timespec& ctime = st.st_ctimespec;
+#else
+    const timespec& mtime = st.st_mtim;
+    const timespec& ctime = st.st_ctim;
+#endif
+    auto ns = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::int64_t>(st.st_size), ns(mtime), ns(ctime)};
+#endif
+}
+
+QString CleanCloseMarkPath(const QString& path) {
+    return path + QStringLiteral("-closed");
+}
+
+// The mark's whole text: a mark is valid only when it is this text, byte for byte, for the file
+// as it is now, so a mark cut short, of another file or of an older state never is.
+QByteArray CleanCloseMarkText(const QString& path, const FileIdentity& id) {
+    return "Zelmora clean close 1\npath " + QFileInfo(path).absoluteFilePath().toUtf8() +
+           "\ndevice " + QByteArray::number(id.device) + "\ninode " + QByteArray::number(id.inode) +
+           "\nsize " + QByteArray::number(id.size) + "\nmtime " + QByteArray::number(id.mtimeNs) +
+           "\nctime " + QByteArray::number(id.ctimeNs) + "\n";
+}
+
+// True when a clean close left its mark beside the store and the store is still as it was then.
+// The mark is taken away whatever it says, before anything can write: it vouches for one open,
+// and a crash or a change after this open must not find it again. (Its removal reaches the disk
+// with the directory sync SQLite makes when it creates the log for the first change.) A mark
+// that cannot be removed is not trusted.
+bool TakeCleanCloseMark(const QString& path) {
+    const QString markPath = CleanCloseMarkPath(path);
+    if (!QFileInfo::exists(markPath))
+        return false;
+    QByteArray text;
+    QFile mark(markPath);
+    if (mark.open(QIODevice::ReadOnly))
+        text = mark.read(4096);
+    mark.close();
+    if (!QFile::remove(markPath))
+        return false;
+    const auto id = IdentityOf(path);
+    return id && text == CleanCloseMarkText(path, *id) &&
+           !NonEmptyFile(path + QStringLiteral("-wal")) &&
+           !NonEmptyFile(path + QStringLiteral("-journal"));
+}
+
+// How far the clock must be past the file's change time before the mark is written.
+constexpr std::chrono::milliseconds kCleanCloseMargin{50};
+
+// Leaves the mark of a clean close, once the connection is closed and its log checkpointed and
+// removed. A mark that cannot be written is simply missing: the next open checks in full.
+void WriteCleanCloseMark(const QString& path) {
+    if (QFileInfo::exists(path + QStringLiteral("-wal")) ||
+        NonEmptyFile(path + QStringLiteral("-journal")))
+        return;
+    const auto id = IdentityOf(path);
+    if (!id)
+        return;
+    // File times come from the kernel's coarse clock (one tick, up to ~10 ms): a change within
+    // the tick of our last write would keep mtime and ctime. So the mark waits until the clock
+    // is well past the file's ctime; any later change then gets a later one. The wait falls on
+    // the close, which nobody waits for; a margin checked at the next open instead would
+    // distrust nearly every mark, as the close's own checkpoint sets the ctime.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto wait = std::chrono::nanoseconds(id->ctimeNs) + kCleanCloseMargin - now;
+    if (wait > kCleanCloseMargin)
+        return;  // the file's time is ahead of the clock, which was set back
+    if (wait.count() > 0)
+        std::this_thread::sleep_for(wait);
+    if (IdentityOf(path) != id)
+        return;
+    const QByteArray text = CleanCloseMarkText(path, *id);
+    const QString next = CleanCloseMarkPath(path) + QStringLiteral(".new");
+    QFile file(next);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+              file.write(text) == text.size() && file.flush();
+    file.close();
+    // Not synced: a mark lost or cut short by a crash only costs the next open a full check.
+    std::error_code ec;
+    if (ok)
+        std::filesystem::rename(QFile::encodeName(next).toStdString(),
+                                QFile::encodeName(CleanCloseMarkPath(path)).toStdString(), ec);
+    if (!ok || ec)
+        QFile::remove(next);
+}
+
+// Checks an open connection on an existing file: ours, a known version, and with full, intact.
+QString CheckContents(sqlite3* db, const QString& path, bool full) {
     // A UTF-16 file reads every name and key as raw bytes.
     const auto encoding = QueryText(db, "PRAGMA encoding");
     if (!encoding)
@@ -190,6 +304,8 @@ QString CheckContents(sqlite3* db, const QString& path) {
     if (!foreign.isEmpty() || found != kExpected)
         return QStringLiteral("%1: is not a Zelmora data file").arg(Native(path));
 
+    if (!full)
+        return QString();
     // Not quick_check: it does not compare an index with its table, and a broken index loses
     // records in a walk or never ends it. The full check costs little more (one read of the file).
     const auto check = QueryText(db, "PRAGMA integrity_check(1)");
@@ -391,15 +507,20 @@ void RecordStore::Statements::Finalize() {
     prepared.clear();
 }
 
-std::unique_ptr<RecordStore> RecordStore::Open(const QString& path, Mode mode, QString* error) {
-    return OpenFile(path, mode, FileKind::Store, error);
+std::unique_ptr<RecordStore> RecordStore::Open(const QString& path, Mode mode, QString* error,
+                                               Check check) {
+    return OpenFile(path, mode, FileKind::Store, error, check);
 }
 
 std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mode, FileKind kind,
-                                                   QString* error) {
+                                                   QString* error, Check check) {
     QString dummy;
     if (!error)
         error = &dummy;
+    // Only the user's own store, which only we write, may skip the check after a clean close.
+    const bool markAtClose =
+        check == Check::TrustCleanClose && mode == Mode::ReadWrite && kind == FileKind::Store;
+    const bool cleanlyClosed = markAtClose && TakeCleanCloseMark(path);
     const QByteArray file = QFile::encodeName(path);
     const QFileInfo info(path);
     bool fresh = !info.exists() || (info.isFile() && info.size() == 0);
@@ -456,37 +577,42 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
             if (!error->isEmpty())
                 return nullptr;
         }
-        // Check read-only first: a refused file must not be touched. A file from outside with
-        // no log beside it is opened immutable, which makes no -wal or -shm at all.
-        sidecars = MissingSidecars(path);
-        const bool immutable = untrusted && sidecars.size() == 2;
-        if (immutable) {
-            sidecars.clear();
-            const QByteArray uri =
-                QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
-                "?immutable=1";
-            if (sqlite3_open_v2(uri.constData(), &db,
-                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                nullptr) != SQLITE_OK) {
+        // Check read-only first: a refused file must not be touched. A store that a clean close
+        // vouches for is as we left it: it is checked on its connection for writing.
+        if (!cleanlyClosed) {
+            // A file from outside with no log beside it is opened immutable, which makes no -wal
+            // or -shm at all.
+            sidecars = MissingSidecars(path);
+            const bool immutable = untrusted && sidecars.size() == 2;
+            if (immutable) {
+                sidecars.clear();
+                const QByteArray uri =
+                    QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
+                    "?immutable=1";
+                if (sqlite3_open_v2(uri.constData(), &db,
+                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                    nullptr) != SQLITE_OK) {
+                    *error = QStringLiteral("%1: cannot be opened (%2)")
+                                 .arg(Native(path), SqliteError(db));
+                    CloseDb(db);
+                    return nullptr;
+                }
+            } else if (sqlite3_open_v2(file.constData(), &db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                       nullptr) != SQLITE_OK) {
                 *error =
                     QStringLiteral("%1: cannot be opened (%2)").arg(Native(path), SqliteError(db));
                 CloseDb(db);
+                RemoveSidecars(sidecars);
                 return nullptr;
             }
-        } else if (sqlite3_open_v2(file.constData(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                   nullptr) != SQLITE_OK) {
-            *error = QStringLiteral("%1: cannot be opened (%2)").arg(Native(path), SqliteError(db));
-            CloseDb(db);
-            RemoveSidecars(sidecars);
-            return nullptr;
-        }
-        Harden(db, true);
-        *error = CheckContents(db, path);
-        if (!error->isEmpty()) {
-            CloseDb(db);
-            RemoveSidecars(sidecars);
-            return nullptr;
+            Harden(db, true);
+            *error = CheckContents(db, path, true);
+            if (!error->isEmpty()) {
+                CloseDb(db);
+                RemoveSidecars(sidecars);
+                return nullptr;
+            }
         }
         if (!untrusted) {
             CloseDb(db);
@@ -506,6 +632,13 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
                 return nullptr;
             }
             Harden(db, false);
+            if (cleanlyClosed) {
+                *error = CheckContents(db, path, false);
+                if (!error->isEmpty()) {
+                    CloseDb(db);
+                    return nullptr;
+                }
+            }
         }
     }
 
@@ -549,6 +682,8 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
     store->mode_ = mode;
     store->db_ = db;
     store->sidecars_ = sidecars;
+    store->checkedInFull_ = !fresh && !cleanlyClosed;
+    store->markAtClose_ = markAtClose;
     store->stmts_ = std::make_unique<Statements>();
     QString prepareError;
     if (!store->stmts_->Prepare(db, &prepareError)) {
@@ -563,9 +698,17 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
 RecordStore::~RecordStore() {
     if (stmts_)
         stmts_->Finalize();
-    if (db_)
-        sqlite3_close_v2(db_);
+    bool clean = false;
+    if (db_) {
+        const bool idle = sqlite3_get_autocommit(db_) != 0;
+        if (sqlite3_close(db_) == SQLITE_OK)
+            clean = idle && !writeFailed_;
+        else
+            sqlite3_close_v2(db_);  // closes once the statements still open are finalized
+    }
     RemoveSidecars(sidecars_);
+    if (clean && markAtClose_)
+        WriteCleanCloseMark(path_);
 }
 
 bool RecordStore::IntegrityCheck() {
@@ -581,6 +724,7 @@ bool RecordStore::StepAllowed() {
     if (txDepth_ > 0 && !txBroken_ && sqlite3_get_autocommit(db_)) {
         // SQLite rolled the whole transaction back (a full disk, an I/O error).
         txBroken_ = true;
+        writeFailed_ = true;
         txCause_ = QStringLiteral("%1: the change was rolled back (%2)")
                        .arg(Native(path_), SqliteError(db_));
     }
@@ -591,6 +735,7 @@ bool RecordStore::StepAllowed() {
 }
 
 void RecordStore::StepFailed() {
+    writeFailed_ = true;
     if (txDepth_ == 0 || txBroken_)
         return;
     txBroken_ = true;

@@ -17,13 +17,30 @@ public:
         ReadOnlyUntrusted,  // a volume from outside (restore): read-only, defensive
     };
 
+    // What an open of an existing file checks of its contents.
+    enum class Check {
+        Full,             // always integrity_check
+        TrustCleanClose,  // the user's own store: skip it after a clean close (below)
+    };
+
     // Opens or creates the file. A file that is not ours, not UTF-8, damaged (integrity_check,
     // which also compares every index with its table) or of an unknown schema version is refused
     // with a message naming it and is left byte for byte as it was. A new store is built beside
     // and renamed into place, so a crash leaves no store or a whole one; a hot journal of the
     // user's own store is rolled back first. An untrusted open leaves no file beside the store.
     // Returns nullptr and sets *error then.
-    static std::unique_ptr<RecordStore> Open(const QString& path, Mode mode, QString* error);
+    //
+    // With Check::TrustCleanClose (the user's own store in Mode::ReadWrite) the integrity_check is
+    // skipped when the store's last close was clean and nothing has changed it since. A clean
+    // close of such an open (no write failed, the connection closed, its log checkpointed and
+    // removed) leaves the mark <path>-closed: the file's path, device, inode, size, mtime and
+    // ctime, written once the clock is 50 ms past that ctime (the close waits for it). It
+    // vouches only for a file that matches it exactly, with no log or journal with content
+    // beside it; the open takes it away before anything can write, so that a crash or a later
+    // change never finds it again. Every other check runs as always; without a valid mark the
+    // open checks in full. A mark that cannot be written is simply missing.
+    static std::unique_ptr<RecordStore> Open(const QString& path, Mode mode, QString* error,
+                                             Check check = Check::Full);
 
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
@@ -32,6 +49,8 @@ public:
     // The file's path; for a volume being built, the file it is to replace.
     const QString& Path() const { return path_; }
     bool IsReadOnly() const { return mode_ == Mode::ReadOnlyUntrusted; }
+    // True when the open ran the integrity_check: false after a clean close, and for a new volume.
+    bool CheckedInFull() const { return checkedInFull_; }
     // Full integrity_check; true when SQLite reports "ok".
     bool IntegrityCheck();
     // The message of the last failed operation on this store, naming the file.
@@ -54,7 +73,7 @@ private:
     enum class FileKind { Store, Volume };
     // A Volume file is built without a write-ahead log and synced as a whole by its owner.
     static std::unique_ptr<RecordStore> OpenFile(const QString& path, Mode mode, FileKind kind,
-                                                 QString* error);
+                                                 QString* error, Check check = Check::Full);
     RecordStore() = default;
 
     QString path_;
@@ -63,6 +82,9 @@ private:
     std::unique_ptr<Statements> stmts_;
     QString lastError_;
     QStringList sidecars_;  // -wal/-shm that a read-only open made and its close removes
+    bool checkedInFull_ = false;
+    bool markAtClose_ = false;  // opened trusting a clean close: a clean close leaves the mark
+    bool writeFailed_ = false;  // a write step failed: the close leaves no mark
     friend class StoreTransaction;
     int txDepth_ = 0;
     bool txBroken_ = false;

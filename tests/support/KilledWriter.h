@@ -19,10 +19,11 @@ namespace zel::test {
 // round returns 0 when its writes are done, or the child's exit code for a failure; it is told
 // the round's number, from 1. acked, when given, gets the number of every round the child reported
 // done, those it reported as it was killed included. The store file must be closed in this
-// process while it runs.
+// process while it runs; the child opens it with check.
 inline void KillWriterAfter(const QString& path, int rounds,
                             const std::function<int(RecordStore&, int round)>& round,
-                            std::vector<int>* acked = nullptr) {
+                            std::vector<int>* acked = nullptr,
+                            RecordStore::Check check = RecordStore::Check::Full) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
@@ -30,7 +31,7 @@ inline void KillWriterAfter(const QString& path, int rounds,
     if (child == 0) {
         close(fds[0]);
         QString error;
-        auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error);
+        auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error, check);
         if (!store)
             _exit(2);
         for (int i = 1;; ++i) {

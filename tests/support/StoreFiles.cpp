@@ -18,6 +18,44 @@ void RawSql(const QString& path, const char* sql) {
     sqlite3_close(db);
 }
 
+namespace {
+
+QString Scalar(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    QString out;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+}  // namespace
+
+void DisagreeIndexWithTable(const QString& path) {
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    in.close();
+    const int pageSize = Scalar(path, "PRAGMA page_size").toInt();
+    const int root =
+        Scalar(path, "SELECT rootpage FROM sqlite_schema WHERE name = 'records_seek'").toInt();
+    ASSERT_GT(root, 1);
+    const QByteArray page = bytes.mid((root - 1) * pageSize, pageSize);
+    // The case-sensitive half of item 37's key: "item 37", 0, "item 3|7|".
+    const qsizetype at = page.indexOf(QByteArray("item 37\0item 37", 15));
+    ASSERT_GE(at, 0) << "the index is not on one page";
+    bytes[(root - 1) * pageSize + at + 14] = '8';
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(out.write(bytes), bytes.size());
+    out.close();
+    ASSERT_EQ(Scalar(path, "PRAGMA quick_check"), QStringLiteral("ok"));
+}
+
 std::string Version1TextKey(const QString& text) {
     return (text.toCaseFolded() + QChar(0x0001) + text).toUtf8().toStdString();
 }

@@ -10,6 +10,11 @@ namespace zel::test {
 // Runs sql on the file with a plain SQLite connection; fails the test when SQLite refuses it.
 void RawSql(const QString& path, const char* sql);
 
+// Changes one byte of the seek index entry of "item 37" in the list of a store whose ZelTestList
+// holds "item 00", "item 01", ... past it, keeping the entries in order: quick_check still passes,
+// integrity_check (which compares the index with its table) does not. The store may be open.
+void DisagreeIndexWithTable(const QString& path);
+
 // A text's sort key as format version 1 stored it: a UTF-8 text, case-folded text, U+0001, text.
 std::string Version1TextKey(const QString& text);
 
