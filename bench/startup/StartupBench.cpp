@@ -1,7 +1,10 @@
 // Start-up: from process start to the first paint of the today page, zelmora on a store of 20
 // years, beside a bare Qt program showing one QDialog of the same size (startup_bare_dialog).
 // Each repetition starts a new process; both print their peak resident set at the first paint
-// (counter peak_rss_kB). Runs offscreen unless QT_QPA_PLATFORM says otherwise. Run with
+// (counter peak_rss_kB); the program then closes its window as the close box does.
+// BM_BareDialogWithText_FirstPaint is the same bare dialog with one line of text in a label: what
+// drawing any text adds (the font database, one font, its glyphs). Runs offscreen unless
+// QT_QPA_PLATFORM says otherwise. Run with
 //   startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 // ZEL_BENCH_DIR picks the folder of the generated store (default: the temporary folder).
 #include <benchmark/benchmark.h>
@@ -76,6 +79,15 @@ BENCHMARK(BM_BareDialog_FirstPaint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+void BM_BareDialogWithText_FirstPaint(benchmark::State& state) {
+    Measure(state, gBinDir + QStringLiteral("/startup_bare_dialog"), {QStringLiteral("--text")});
+}
+BENCHMARK(BM_BareDialogWithText_FirstPaint)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +110,15 @@ int main(int argc, char** argv) {
         zel::RegistryValues::OpenIniFile(gDataDir + QStringLiteral("/settings.ini"), &error);
     if (!settings || !settings->SetDword(QStringLiteral("DontShow"), 1)) {
         std::fprintf(stderr, "cannot write the settings: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The first start on a store it has not closed itself checks the whole file; every start
+    // measured follows a clean close, as a user's next start does.
+    double seconds = 0;
+    long rss = 0;
+    if (!RunToFirstPaint(gBinDir + QStringLiteral("/zelmora"),
+                         {QStringLiteral("--data-dir"), gDataDir}, seconds, rss)) {
+        std::fprintf(stderr, "zelmora did not reach its first paint\n");
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();

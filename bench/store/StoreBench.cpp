@@ -17,7 +17,6 @@
 #include "UserDataGenerator.h"
 #include "store/DayKey.h"
 #include "store/PropCodec.h"
-#include "store/RecordStoreStatements.h"
 #include "store/StoreDatabase.h"
 
 namespace zel::bench {
@@ -282,37 +281,6 @@ void BM_Store_OpenTwentyYearsAfterCleanClose(benchmark::State& state) {
     gTwenty.store = RecordStore::Open(gTwenty.path, RecordStore::Mode::ReadWrite, &error);
 }
 BENCHMARK(BM_Store_OpenTwentyYearsAfterCleanClose)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Its floor: a plain connection opened as the store opens its own, the checks that remain read
-// and the store's statements prepared (its list, one sqlite3_prepare_v3 each).
-void BM_Raw_OpenTwentyYearsAfterCleanClose(benchmark::State& state) {
-    gTwenty.store.reset();
-    const QByteArray path = QFile::encodeName(gTwenty.path);
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
-        for (const char* sql : {"PRAGMA encoding", "PRAGMA application_id", "PRAGMA user_version",
-                                "SELECT type, name FROM sqlite_schema", "PRAGMA journal_mode = WAL",
-                                "PRAGMA synchronous = FULL"}) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
-            sqlite3_finalize(stmt);
-        }
-        RecordStore::Statements statements;
-        QString failed;
-        statements.Prepare(db, &failed);
-        state.PauseTiming();
-        statements.Finalize();
-        sqlite3_close(db);
-        state.ResumeTiming();
-    }
-    QString error;
-    gTwenty.store = RecordStore::Open(gTwenty.path, RecordStore::Mode::ReadWrite, &error);
-}
-BENCHMARK(BM_Raw_OpenTwentyYearsAfterCleanClose)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RawCheck(benchmark::State& state, const char* sql) {
     RawDb raw(gTwenty.path);
