@@ -49,8 +49,11 @@ void CPickCombo::showPopup() {
         // Here rather than at construction: the drop-down's window is made by the first call
         // of view(), and most boxes of a day are never opened.
         listStyled_ = true;
-        // The chosen item shows white on dark blue whatever the box's own colours are.
         QAbstractItemView* list = view();
+        // The font the box was given while its drop-down did not exist yet.
+        if (QWidget* container = list->parentWidget())
+            container->setFont(font());
+        // The chosen item shows white on dark blue whatever the box's own colours are.
         QPalette pal = list->palette();
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             pal.setColor(group, QPalette::Highlight, kHighlight);
@@ -60,9 +63,6 @@ void CPickCombo::showPopup() {
         list->setStyleSheet(QStringLiteral("QAbstractItemView { selection-background-color: %1;"
                                            " selection-color: %2; }")
                                 .arg(kHighlight.name(), kHighlightedText.name()));
-        // The font the box was given while its drop-down did not exist yet.
-        if (QWidget* container = list->parentWidget())
-            container->setFont(font());
     }
     view()->setMinimumWidth(PopupWidth());
     QComboBox::showPopup();
