@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "store/RecordStore.h"
+#include "store/RegistryValues.h"
 #include "support/FullDisk.h"
 
 namespace {
@@ -17,12 +18,15 @@ namespace {
 struct Outcome {
     int status = -1;
     QString err;
+    QString out;
 };
 
-Outcome Zelmora(const QStringList& args) {
+Outcome Zelmora(const QStringList& args, const QStringList& extraEnv = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& setting : extraEnv)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZELMORA_BINARY), args);
     // Generous: a run that waited for a click would never end.
@@ -32,7 +36,8 @@ Outcome Zelmora(const QStringList& args) {
         ADD_FAILURE() << "zelmora did not exit by itself";
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardError())};
+            QString::fromLocal8Bit(p.readAllStandardError()),
+            QString::fromLocal8Bit(p.readAllStandardOutput())};
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -62,6 +67,31 @@ TEST(App, ScreenshotsOfTheStartAndOfEveryTab) {
         EXPECT_TRUE(files.contains(name)) << name;
     EXPECT_TRUE(QFile::exists(QDir(data).filePath("store.db")));
     EXPECT_FALSE(QFile::exists(QDir(data).filePath("zelmora.lock")));
+}
+
+// A start as a user makes it, with no tour: the initializing dialog shows and runs the load, the
+// today page paints (the first-paint probe then closes the window as its close box does), and
+// the clean end leaves the mark that spares the next start the check of the whole store.
+TEST(App, AStartShowsTheTodayPageAndEndsCleanly) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    {
+        // The first-start notices would wait for a click.
+        QString error;
+        auto settings =
+            zel::RegistryValues::OpenIniFile(QDir(data).filePath("settings.ini"), &error);
+        ASSERT_TRUE(settings && settings->SetDword(QStringLiteral("DontShow"), 1))
+            << error.toStdString();
+    }
+    for (int start = 1; start <= 2; ++start) {
+        Outcome r = Zelmora({"--data-dir", data}, {"ZELMORA_FIRST_PAINT_PROBE=1"});
+        ASSERT_EQ(r.status, 0) << "start " << start << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith("first-paint ")) << r.out.toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(data).filePath("store.db-closed"))) << "start " << start;
+        EXPECT_FALSE(QFile::exists(QDir(data).filePath("store.db-wal")));
+        EXPECT_FALSE(QFile::exists(QDir(data).filePath("zelmora.lock")));
+    }
 }
 
 TEST(App, ABadStoreFileStopsTheStartAndIsLeftAsItWas) {
