@@ -18,8 +18,6 @@ void RawSql(const QString& path, const char* sql) {
     sqlite3_close(db);
 }
 
-namespace {
-
 QString Scalar(const QString& path, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -32,8 +30,6 @@ QString Scalar(const QString& path, const char* sql) {
     sqlite3_close(db);
     return out;
 }
-
-}  // namespace
 
 void DisagreeIndexWithTable(const QString& path) {
     QFile in(path);

@@ -9,6 +9,8 @@ namespace zel::test {
 
 // Runs sql on the file with a plain SQLite connection; fails the test when SQLite refuses it.
 void RawSql(const QString& path, const char* sql);
+// The first column of sql's first row, read on a plain read-only connection; empty when none.
+QString Scalar(const QString& path, const char* sql);
 
 // Changes one byte of the seek index entry of "item 37" in the list of a store whose ZelTestList
 // holds "item 00", "item 01", ... past it, keeping the entries in order: quick_check still passes,
