@@ -258,10 +258,7 @@ BENCHMARK(BM_Raw_WorkoutsPerWeek)->Arg(0)->Arg(1);
 int main(int argc, char** argv) {
     using namespace zel::bench;
     benchmark::Initialize(&argc, argv);
-    const QString dir = qEnvironmentVariableIsSet("ZEL_BENCH_DIR")
-                            ? qEnvironmentVariable("ZEL_BENCH_DIR")
-                            : QDir::tempPath() + QStringLiteral("/zelmora-bench");
-    QDir().mkpath(dir);
+    const QString dir = BenchDir();
     const bool reuse = qEnvironmentVariableIntValue("ZEL_BENCH_REUSE") == 1;
     for (std::size_t i = 0; i < gHistories.size(); ++i) {
         History& h = gHistories[i];

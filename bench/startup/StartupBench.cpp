@@ -93,9 +93,7 @@ BENCHMARK(BM_BareDialogWithText_FirstPaint)
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     gBinDir = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
-    const QString dir = qEnvironmentVariableIsSet("ZEL_BENCH_DIR")
-                            ? qEnvironmentVariable("ZEL_BENCH_DIR")
-                            : QDir::tempPath() + QStringLiteral("/zelmora-bench");
+    const QString dir = zel::bench::BenchDir();
     gDataDir = dir + QStringLiteral("/startup");
     QDir(gDataDir).removeRecursively();
     QDir().mkpath(gDataDir);

@@ -342,10 +342,7 @@ bool Prepare(Fixture& f, const QString& dir, int years) {
 int main(int argc, char** argv) {
     using namespace zel::bench;
     benchmark::Initialize(&argc, argv);
-    const QString dir = qEnvironmentVariableIsSet("ZEL_BENCH_DIR")
-                            ? qEnvironmentVariable("ZEL_BENCH_DIR")
-                            : QDir::tempPath() + QStringLiteral("/zelmora-bench");
-    QDir().mkpath(dir);
+    const QString dir = BenchDir();
     // ZEL_BENCH_YEARS=20 prepares only the 20-year store (for a profiler run).
     const bool onlyTwenty = qEnvironmentVariableIntValue("ZEL_BENCH_YEARS") == 20;
     if (!Prepare(gTwenty, dir, 20) || (!onlyTwenty && !Prepare(gHundred, dir, 100)))

@@ -1,5 +1,6 @@
 #include "UserDataGenerator.h"
 
+#include <QDir>
 #include <QFile>
 #include <random>
 
@@ -88,6 +89,14 @@ StoreRecord FoodRecord(const QDate& date, std::uint32_t seed) {
 }
 
 }  // namespace
+
+QString BenchDir() {
+    const QString dir = qEnvironmentVariableIsSet("ZEL_BENCH_DIR")
+                            ? qEnvironmentVariable("ZEL_BENCH_DIR")
+                            : QDir::tempPath() + QStringLiteral("/zelmora-bench");
+    QDir().mkpath(dir);
+    return dir;
+}
 
 QStringList UserDatabases() {
     return {"Zel2AUpperBody", "Zel2BUpperBody", "Zel2ALowerBody",

@@ -10,6 +10,10 @@
 
 namespace zel::bench {
 
+// The folder of the generated stores: ZEL_BENCH_DIR, or zelmora-bench in the temporary folder;
+// made when missing.
+QString BenchDir();
+
 // The six day databases of the default user.
 QStringList UserDatabases();
 

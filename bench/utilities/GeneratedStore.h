@@ -1,5 +1,5 @@
 // What the utilities' benchmarks start from: 20 years of one user's data, generated once into a
-// store file with a documents folder beside it, in ZEL_BENCH_DIR (default: the temporary folder).
+// store file with a documents folder beside it, in BenchDir().
 #pragma once
 
 #include <QDate>
@@ -13,11 +13,6 @@
 namespace zel::bench {
 
 inline const QDate kFirst(2005, 1, 1), kLast(2024, 12, 31);
-
-inline QString BenchDir() {
-    const QByteArray dir = qgetenv("ZEL_BENCH_DIR");
-    return dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-}
 
 struct GeneratedStore {
     // pattern: the folder's name, ending in XXXXXX.
