@@ -13,6 +13,8 @@ packages=(g++ cmake make qt6-base-dev qt6-svg-dev libsqlite3-dev libgtest-dev li
           libbenchmark-dev fonts-wine xvfb xauth libgl-dev clang libclang-rt-14-dev python3)
 # The install and Debian package tests: the desktop's validators, dpkg-shlibdeps.
 packages+=(desktop-file-utils appstream dpkg-dev)
+# The real X server check: a window manager, X input, the accessibility bus and its Python.
+packages+=(openbox xdotool dbus-x11 at-spi2-core python3-pyatspi)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -109,7 +109,16 @@ QMenu* CContextListCtrl::ShowMenu(const std::vector<MenuItem>& items, const QPoi
 
 void CContextListCtrl::contextMenuEvent(QContextMenuEvent* event) {
     holdTimer_.stop();
-    TapAndHold(event->reason() == QContextMenuEvent::Keyboard ? QPoint(0, 0) : event->pos());
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key means the row the keyboard stands on, or the list itself when none is.
+        const QTreeWidgetItem* item = currentItem();
+        if (item && item->isSelected())
+            TapAndHold(visualItemRect(item).center());
+        else
+            ShowMenu(emptyMenu_, QPoint(0, 0));
+    } else {
+        TapAndHold(event->pos());
+    }
     event->accept();
 }
 
