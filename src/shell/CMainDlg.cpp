@@ -27,6 +27,7 @@
 #include "shell/HelpText.h"
 #include "shell/PickLists.h"
 #include "shell/Toolbars.h"
+#include "store/Clock.h"
 #include "store/NamedLists.h"
 #include "store/RegistryValues.h"
 #include "strength/CLowerBodyPage.h"

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "journeys/Journey.h"
+#include "shell/IMainWindow.h"
 #include "store/CurrentUser.h"
 #include "support/FaultLoop.h"
 #include "utilities/Compact.h"

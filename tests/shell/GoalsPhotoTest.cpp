@@ -130,8 +130,8 @@ TEST(GoalsCommand, TheMenuStartsFromTheTextTheTodayPageLastShowed) {
     });
     s.main.OnCommand(ids::kCmdGoals);
     EXPECT_TRUE(u.host().AllAnswered());
-    // Cancel writes back the text the dialog started from.
-    EXPECT_EQ(ReadGoals(u.env().folders), "Shown goals");
+    // Cancel writes nothing: the file keeps what it holds.
+    EXPECT_EQ(ReadGoals(u.env().folders), "Changed unseen");
 }
 
 QImage Grab(CDialogBase& d) {

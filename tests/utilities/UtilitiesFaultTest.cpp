@@ -306,9 +306,8 @@ TEST(UtilitiesFaultLoop, ExportFamiliesKeepTheirCompactOnlyWithTheirFiles) {
                 for (int i = 0; i < 6; ++i)
                     AddRecord(*w.store, UserDbName(static_cast<UserDb>(i)), Day(kDay.addDays(d)));
             }
-            QDir(w.dir).mkdir("docs");
             for (const QString& file : files) {
-                QFile earlier(w.dir + "/docs/" + file);
+                QFile earlier(w.dir + "/" + file);
                 ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
                 earlier.write("\"earlier\"\r");
             }
@@ -316,16 +315,16 @@ TEST(UtilitiesFaultLoop, ExportFamiliesKeepTheirCompactOnlyWithTheirFiles) {
         a.run = [&family](FaultWorld& w, QString* error) {
             RecordingHost host;
             QStringList notWritten;
-            family(*w.store, w.dir + "/docs", host, &notWritten);
+            family(*w.store, w.dir, host, &notWritten);
             *error = Told(host);
             return notWritten.isEmpty();
         };
         a.state = [files](FaultWorld& w) {
             QString out = DumpStore(*w.store);
             for (const QString& file : files)
-                out += file + ": " + QString::fromLatin1(test::FileBytes(w.dir + "/docs/" + file).toHex()) + "\n";
-            out += QDir(w.dir + "/docs").entryList(QDir::Files).join(' ');
-            return out;
+                out += file + ": " + test::FileBytes(w.dir + "/" + file).toHex() + "\n";
+            // No temporary file is left beside them.
+            return out + QDir(w.dir).entryList({"zel*"}, QDir::Files).join(' ');
         };
         test::ExpectSoundOnFullDiskAndWriteErrors(a);
     }
