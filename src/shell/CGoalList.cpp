@@ -8,11 +8,6 @@
 
 namespace zel {
 
-namespace {
-// Goals are a few lines; a larger file is not ours.
-constexpr qint64 kMaxGoalsBytes = 1 << 20;
-}  // namespace
-
 bool CGoalList::Load(const QString& path) {
     text_.clear();
     QFile file(path);
@@ -25,11 +20,17 @@ bool CGoalList::Load(const QString& path) {
     return true;
 }
 
+bool CGoalList::Fits(const QString& text) {
+    return text.toUtf8().size() <= kMaxGoalsBytes;
+}
+
 bool CGoalList::Save(const QString& path) const {
+    const QByteArray bytes = text_.toUtf8();
+    if (bytes.size() > kMaxGoalsBytes)
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = text_.toUtf8();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -10,6 +10,11 @@ namespace zel {
 struct Folders;
 
 inline const QString kGoalsFileName = QStringLiteral("goals.dat");
+// Goals are a few lines: the largest text (in bytes of the file) that is written and read back.
+inline constexpr qint64 kMaxGoalsBytes = 1 << 20;
+inline const QString kGoalsTooLong = QStringLiteral(
+    "Your goals are too long to be saved (at most 1 MB).  Nothing was saved: shorten them and "
+    "click OK again.");
 
 class CGoalList {
 public:
@@ -21,8 +26,11 @@ public:
 
     // False (the text then empty) when the file is missing or cannot be read.
     bool Load(const QString& path);
-    // False when the file could not be written; the file on disk is then as it was.
+    // False when the file could not be written or the text does not fit; the file on disk is
+    // then as it was.
     bool Save(const QString& path) const;
+    // Whether the text is within kMaxGoalsBytes, so that what is saved is read back.
+    static bool Fits(const QString& text);
 
 private:
     QString text_;

@@ -57,10 +57,21 @@ void CGoalsDlg::paintEvent(QPaintEvent* event) {
 }
 
 void RunGoalsCommand(Environment& env, QWidget* parent, const QString& shownText) {
-    CGoalsDlg dialog(env, parent);
-    dialog.SetGoals(shownText);
-    env.modal.RunModal(dialog);
-    WriteGoals(env.folders, dialog.Goals());
+    QString text = shownText;
+    for (;;) {
+        CGoalsDlg dialog(env, parent);
+        dialog.SetGoals(text);
+        // Cancel leaves the file byte for byte: the field would give the text back with its
+        // line ends and blanks changed.
+        if (env.modal.RunModal(dialog) != ids::kIdOk)
+            return;
+        text = dialog.Goals();
+        if (CGoalList::Fits(text))
+            break;
+        // Refused before anything is written; the dialog opens again on what was typed.
+        env.modal.ShowMessage(kGoalsTooLong);
+    }
+    WriteGoals(env.folders, text);
 }
 
 }  // namespace zel

@@ -44,7 +44,8 @@ private:
 
 // Opens the goals dialog on shownText (what the today page shows; the goals file's text when
 // empty-handed callers pass ReadGoals) and writes the dialog's text to the goals file when it
-// closes, by OK or Cancel. A failed write leaves the old file and is not reported.
+// closes by OK; Cancel writes nothing. A text too long for the file is refused with a message
+// and the dialog opens again on it. A failed write leaves the old file and is not reported.
 void RunGoalsCommand(Environment& env, QWidget* parent, const QString& shownText);
 
 }  // namespace zel

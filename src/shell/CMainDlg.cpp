@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QTabBar>
+#include <utility>
 
 #include "aerobic/CAerobicPage.h"
 #include "daily/CFoodLogPage.h"
@@ -26,6 +27,7 @@
 #include "shell/HelpText.h"
 #include "shell/PickLists.h"
 #include "shell/Toolbars.h"
+#include "store/Clock.h"
 #include "store/NamedLists.h"
 #include "store/RegistryValues.h"
 #include "strength/CLowerBodyPage.h"
@@ -242,6 +244,8 @@ void CMainDlg::ShowTab(int tab) {
         if (page && page != shown)
             page->hide();
     }
+    if (shown && pendingDate_[tab].isValid())
+        shown->GiveDate(std::exchange(pendingDate_[tab], QDate()));
     if (shown)
         shown->show();
     if (commandBar_)
@@ -262,6 +266,7 @@ void CMainDlg::SelectTab(int tab) {
 }
 
 void CMainDlg::SetDateAll(const QDate& date) {
+    pendingDate_ = {};
     for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food, Tab::Calendar}) {
         if (CPage* page = Page(tab))
             page->GiveDate(date);
@@ -269,23 +274,41 @@ void CMainDlg::SetDateAll(const QDate& date) {
 }
 
 void CMainDlg::SetUpperDate(const QDate& date) {
+    pendingDate_[static_cast<int>(Tab::UpperBody)] = QDate();
     if (upperPage_)
         upperPage_->GiveDate(date);
 }
 
 void CMainDlg::SetLowerDate(const QDate& date) {
+    pendingDate_[static_cast<int>(Tab::LowerBody)] = QDate();
     if (lowerPage_)
         lowerPage_->GiveDate(date);
 }
 
 void CMainDlg::SetAerobicDate(const QDate& date) {
+    pendingDate_[static_cast<int>(Tab::Aerobic)] = QDate();
     if (aerobicPage_)
         aerobicPage_->GiveDate(date);
 }
 
+void CMainDlg::MovePagesToTodayAsShown() {
+    const QDate today = Env().clock.Now().date();
+    for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food, Tab::Calendar}) {
+        CPage* page = Page(tab);
+        if (!page)
+            continue;
+        // The calendar only reads; a page in view shows its day as ever.
+        if (tab == Tab::Calendar || page->isVisible())
+            page->GiveDate(today);
+        else
+            pendingDate_[static_cast<int>(tab)] = today;
+    }
+}
+
 void CMainDlg::RefreshAllPages() {
     for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food}) {
-        if (CPage* page = Page(tab))
+        // A page waiting for its day loads when shown.
+        if (CPage* page = Page(tab); page && !pendingDate_[static_cast<int>(tab)].isValid())
             page->RefreshPage();
     }
     RepaintToday();
@@ -293,7 +316,7 @@ void CMainDlg::RefreshAllPages() {
 
 void CMainDlg::ReloadDataPages() {
     for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food}) {
-        if (CPage* page = Page(tab))
+        if (CPage* page = Page(tab); page && !pendingDate_[static_cast<int>(tab)].isValid())
             page->ReloadPage();
     }
 }
@@ -423,8 +446,12 @@ void CMainDlg::ShowUtilities() {
     CUtilitiesDlg utilities(Env(), *this, this);
     Env().modal.RunModal(utilities);
     // A completed delete all ends the program; the next start builds blank databases.
-    if (utilities.EndsProgram())
+    if (utilities.EndsProgram()) {
         done(kIdOk);
+        return;
+    }
+    if (utilities.PagesToToday())
+        MovePagesToTodayAsShown();
 }
 
 void CMainDlg::ShowOptions() {

@@ -45,6 +45,9 @@ public:
     void ShowAbout();
     void ShowPhoto();
     void ShowUtilities();
+    // Every page to the current day; a hidden data page takes it only when next shown, so that
+    // no day records are made for a page nobody looks at (after a compact or an export).
+    void MovePagesToTodayAsShown();
     void ShowOptions();
     void ShowHelp();
     void SwitchUser();
@@ -111,6 +114,8 @@ private:
     CInitDlg* initDlg_ = nullptr;
     CSetGridDlg* setGrid_ = nullptr;
     std::array<CPage*, 7> pages_{};
+    // The day a hidden page is to show when next shown; null when none.
+    std::array<QDate, 7> pendingDate_{};
     CTodayPage* todayPage_ = nullptr;
     CUpperBodyPage* upperPage_ = nullptr;
     CLowerBodyPage* lowerPage_ = nullptr;

@@ -36,12 +36,25 @@ public:
         dlg_.Env().modal.RunModal(confirm);
         return requireYes ? confirm.Confirmed() : confirm.OkPressed();
     }
-    void MovePagesTo(const QDate& date) override { dlg_.main_.SetDateAll(date); }
-    void MovePagesToNow() override { dlg_.main_.SetDateAll(dlg_.Env().clock.Now().date()); }
-    void ReloadPages() override { dlg_.main_.RefreshAllPages(); }
+    void MovePagesTo(const QDate& date) override {
+        if (holdPages)
+            dlg_.pagesToToday_ = true;
+        else
+            dlg_.main_.SetDateAll(date);
+    }
+    void MovePagesToNow() override { MovePagesTo(dlg_.Env().clock.Now().date()); }
+    void ReloadPages() override {
+        if (holdPages)
+            dlg_.pagesToToday_ = true;
+        else
+            dlg_.main_.RefreshAllPages();
+    }
 
     // The name of the next confirm dialog, when the operation's own.
     QString confirmName;
+    // While compact and export run, a page that loads a day makes its day records again, the
+    // very records they are removing: the pages wait for the dialog to close.
+    bool holdPages = false;
 
 protected:
     void Changed() override { dlg_.ShowState(); }
@@ -57,16 +70,17 @@ struct ButtonPlace {
     const char* up;
     const char* down;
     int x, y;
+    const char* name;  // what the picture says, for a screen reader
 };
 
 constexpr ButtonPlace kButtons[] = {
-    {CUtilitiesDlg::kCtlHelp, "util_help_up", "util_help_down", 3, 6},
-    {CUtilitiesDlg::kCtlBackup, "util_backup_up", "util_backup_down", 53, 6},
-    {CUtilitiesDlg::kCtlRestore, "util_restore_up", "util_restore_down", 101, 6},
-    {CUtilitiesDlg::kCtlCompact, "util_compact_up", "util_compact_down", 3, 45},
-    {CUtilitiesDlg::kCtlExport, "util_export_up", "util_export_down", 53, 45},
-    {CUtilitiesDlg::kCtlDelete, "util_delete_up", "util_delete_down", 101, 45},
-    {CUtilitiesDlg::kCtlImport, "util_import_up", "util_import_down", 53, 84},
+    {CUtilitiesDlg::kCtlHelp, "util_help_up", "util_help_down", 3, 6, "Help"},
+    {CUtilitiesDlg::kCtlBackup, "util_backup_up", "util_backup_down", 53, 6, "Backup"},
+    {CUtilitiesDlg::kCtlRestore, "util_restore_up", "util_restore_down", 101, 6, "Restore"},
+    {CUtilitiesDlg::kCtlCompact, "util_compact_up", "util_compact_down", 3, 45, "Compact"},
+    {CUtilitiesDlg::kCtlExport, "util_export_up", "util_export_down", 53, 45, "Export"},
+    {CUtilitiesDlg::kCtlDelete, "util_delete_up", "util_delete_down", 101, 45, "Delete"},
+    {CUtilitiesDlg::kCtlImport, "util_import_up", "util_import_down", 53, 84, "Import"},
 };
 
 // The pictures are 60 x 60 pixels; each button takes its picture's size.
@@ -89,6 +103,7 @@ CUtilitiesDlg::CUtilitiesDlg(Environment& env, IMainWindow& main, QWidget* paren
         auto* button =
             new CImageButton(QString::fromLatin1(place.up), QString::fromLatin1(place.down), this);
         button->setObjectName(QString::number(place.id));
+        button->setAccessibleName(QString::fromLatin1(place.name));
         button->setGeometry(DluToPixelsX(place.x), DluToPixelsY(place.y), kPictureSize,
                             kPictureSize);
         void (CUtilitiesDlg::*handler)() = nullptr;
@@ -177,12 +192,16 @@ void CUtilitiesDlg::OnRestore() {
 }
 
 void CUtilitiesDlg::OnCompact() {
+    host_->holdPages = true;
     Compact(Env().store, main_.User(), *host_);
+    host_->holdPages = false;
 }
 
 void CUtilitiesDlg::OnExport() {
     host_->confirmName = QStringLiteral("CConfirmDlg_export");
+    host_->holdPages = true;
     ExportCsv(Env().store, main_.User(), Env().folders.documents, *host_);
+    host_->holdPages = false;
     host_->confirmName.clear();
 }
 

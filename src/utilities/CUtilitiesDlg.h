@@ -1,7 +1,8 @@
 // The utilities dialog (template 198): seven image buttons, the status line and the progress
 // bar. Each button runs one operation of the utilities' record files to its end inside the
 // click; the dialog only shows what they report. A completed delete all asks the main window to
-// end the program (EndsProgram()).
+// end the program (EndsProgram()); a compact or an export leaves the pages alone while it runs
+// and asks for them to come to the current day afterwards (PagesToToday()).
 #pragma once
 
 #include <QString>
@@ -52,6 +53,9 @@ public:
     CImageButton* Button(int id) const;
     // True after delete all: the program is to end.
     bool EndsProgram() const { return endsProgram_; }
+    // True after a compact or an export: the pages are to come to the current day once the
+    // dialog has closed (MovePagesToTodayAsShown of the main window).
+    bool PagesToToday() const { return pagesToToday_; }
     // How many times the status line and the bar were painted during operations.
     int Repaints() const { return repaints_; }
 
@@ -66,6 +70,7 @@ private:
     QProgressBar* progress_;
     std::unique_ptr<Host> host_;
     bool endsProgram_ = false;
+    bool pagesToToday_ = false;
     int repaints_ = 0;
 };
 

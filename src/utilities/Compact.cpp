@@ -1,5 +1,6 @@
 #include "utilities/Compact.h"
 
+#include <QStringList>
 #include <sqlite3.h>
 
 #include <array>
@@ -85,7 +86,7 @@ bool IsSeed(const StoreRecord& record) {
 int StoreFailed(UtilityHost& host) {
     host.Message(QStringLiteral("Data access error"));
     host.SetStatus(QStringLiteral("Data access error"));
-    return -1;
+    return kCompactFailed;
 }
 
 // Opens a database for a walk: missing and empty are reported and end the routine.
@@ -290,22 +291,37 @@ bool VacuumStore(RecordStore& store, QString* error) {
     return true;
 }
 
-void Compact(RecordStore& store, const CurrentUser& user, UtilityHost& host) {
+bool Compact(RecordStore& store, const CurrentUser& user, UtilityHost& host) {
     host.SetStatus(QStringLiteral("Compacting..."));
     host.MovePagesTo(QDate(2000, 1, 1));
-    CompactStrength(store, user, BodyRegion::Upper, host);
-    CompactStrength(store, user, BodyRegion::Lower, host);
-    CompactAerobic(store, user, host);
-    CompactFood(store, user, host);
+    QStringList failed;
+    if (CompactStrength(store, user, BodyRegion::Upper, host) == kCompactFailed)
+        failed << QStringLiteral("Upper Body");
+    if (CompactStrength(store, user, BodyRegion::Lower, host) == kCompactFailed)
+        failed << QStringLiteral("Lower Body");
+    if (CompactAerobic(store, user, host) == kCompactFailed)
+        failed << QStringLiteral("Aerobic");
+    if (CompactFood(store, user, host) == kCompactFailed)
+        failed << QStringLiteral("Food");
     // Space is a nicety: a failed vacuum loses nothing, the deletions are committed.
     QString error;
     VacuumStore(store, &error);
     host.SetRange(0, 100);
     host.SetPos(100);
     host.MovePagesToNow();
+    if (!failed.isEmpty()) {
+        // Each failed routine rolled back: what it would have removed is all still there.
+        const QString names = failed.join(QStringLiteral(", "));
+        host.Message(QStringLiteral("Compact incomplete!  These could not be compacted: %1.  "
+                                    "Nothing was removed from them.")
+                         .arg(names));
+        host.SetStatus(QStringLiteral("Not compacted: %1").arg(names));
+        return false;
+    }
     host.Message(QStringLiteral("Compact complete!"));
     host.SetStatus(QString());
     host.SetPos(0);
+    return true;
 }
 
 }  // namespace zel

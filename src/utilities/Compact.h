@@ -48,8 +48,12 @@ bool PassesAll(const StoreRecord& record, std::span<const EmptinessTest> tests);
 // and no set of any body part names an exercise.
 bool IsEmptyStrengthDay(const StoreRecord& a, const StoreRecord& b);
 
+// What a routine returns when the store refused a step: it rolled back, deleted nothing, and
+// said "Data access error". A missing or empty database gives -1 and is no failure.
+inline constexpr int kCompactFailed = -2;
+
 // The three routines; each reports on the status line and returns the records deleted (a day
-// of strength counts once), or -1 when its databases were missing, empty or failed.
+// of strength counts once), -1 when its databases were missing or empty, or kCompactFailed.
 int CompactStrength(RecordStore& store, const CurrentUser& user, BodyRegion region,
                     UtilityHost& host);
 int CompactAerobic(RecordStore& store, const CurrentUser& user, UtilityHost& host);
@@ -59,7 +63,8 @@ int CompactFood(RecordStore& store, const CurrentUser& user, UtilityHost& host);
 bool VacuumStore(RecordStore& store, QString* error);
 
 // The Compact button: the pages parked on 1 January 2000, the four routines, the vacuum, the
-// pages back on the current day, "Compact complete!".
-void Compact(RecordStore& store, const CurrentUser& user, UtilityHost& host);
+// pages back on the current day, then "Compact complete!", or, when the store refused a
+// routine, a message naming what was not compacted. False in that case.
+bool Compact(RecordStore& store, const CurrentUser& user, UtilityHost& host);
 
 }  // namespace zel

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <iomanip>
 #include <locale>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -168,36 +169,36 @@ public:
         : name_(name), file_(QDir(documentsDir).filePath(name)) {
         ok_ = file_.open(QIODevice::WriteOnly);
     }
+    const QString& Name() const { return name_; }
     void Write(const QByteArray& bytes) {
         if (ok_ && file_.write(bytes) != bytes.size())
             ok_ = false;
     }
     void Fail() { ok_ = false; }
-    // False, with the name on the status line and in notWritten, when the file is not in place.
-    bool Finish(UtilityHost& host, QStringList* notWritten) {
-        // The device buffers: a full disk may only show when the buffer goes out, which
-        // commit() does not report, so that an empty or cut file would take the old one's place.
-        if (ok_ && file_.flush() && file_.commit())
+    // The whole text has reached the temporary file. The device buffers: a full disk may only
+    // show when the buffer goes out, which commit() does not report, so that an empty or cut
+    // file would take the old one's place.
+    bool Ready() {
+        if (ok_ && !flushed_) {
+            ok_ = file_.flush();
+            flushed_ = true;
+        }
+        return ok_;
+    }
+    bool Commit() {
+        if (Ready() && file_.commit())
             return true;
         file_.cancelWriting();
-        host.SetStatus(QStringLiteral("Could not write %1").arg(name_));
-        notWritten->append(name_);
         return false;
     }
+    void Cancel() { file_.cancelWriting(); }
 
 private:
     QString name_;
     QSaveFile file_;
     bool ok_ = false;
+    bool flushed_ = false;
 };
-
-// A compact the store refused has rolled back and said so ("Data access error" on the status
-// line); a missing or empty database also gives -1 but is no failure. The family's files are
-// then not written: they would carry the days the compact was to remove, next to a message
-// that it failed.
-bool CompactFailed(int deleted, const UtilityHost& host) {
-    return deleted < 0 && host.Status() == QStringLiteral("Data access error");
-}
 
 void NotWritten(UtilityHost& host, QStringList* notWritten, const QStringList& names) {
     for (const QString& name : names) {
@@ -206,18 +207,60 @@ void NotWritten(UtilityHost& host, QStringList* notWritten, const QStringList& n
     }
 }
 
-bool WriteEmpty(const QString& documentsDir, const QString& name, UtilityHost& host,
-                QStringList* notWritten) {
-    CsvFile file(documentsDir, name);
-    return file.Finish(host, notWritten);
+// One family's compact and files. The compact is kept only when every file of the family could
+// be written, and a file replaces the old one only after the compact is stored: an export that
+// cannot write leaves the store as it was, and no file carries days the store still holds.
+class Family {
+public:
+    explicit Family(RecordStore& store) : transaction_(store) {}
+    CsvFile& Add(const QString& documentsDir, const QString& name) {
+        files_.push_back(std::make_unique<CsvFile>(documentsDir, name));
+        return *files_.back();
+    }
+    // False, each name on the status line and in notWritten, when a file is not in place.
+    bool Finish(UtilityHost& host, QStringList* notWritten) {
+        QStringList names;
+        bool ready = true;
+        for (const auto& file : files_) {
+            names << file->Name();
+            ready = file->Ready() && ready;
+        }
+        if (ready && !transaction_.Commit()) {
+            host.Message(QStringLiteral("Data access error"));
+            ready = false;
+        }
+        if (!ready) {
+            for (const auto& file : files_)
+                file->Cancel();
+            NotWritten(host, notWritten, names);
+            return false;
+        }
+        QStringList failed;
+        for (const auto& file : files_) {
+            if (!file->Commit())
+                failed << file->Name();
+        }
+        NotWritten(host, notWritten, failed);
+        return failed.isEmpty();
+    }
+
+private:
+    StoreTransaction transaction_;
+    std::vector<std::unique_ptr<CsvFile>> files_;
+};
+
+// A compact the store refused has rolled back and said so; a missing or empty database gives
+// -1 but is no failure. The family's files are then not written: they would carry the days the
+// compact was to remove, next to a message that it failed.
+bool CompactFailed(int deleted) {
+    return deleted == kCompactFailed;
 }
 
 // One strength file: the days of A and B merged by day key, each day on one line. Records
 // without a day key cannot be paired and get lines of their own.
-bool WriteStrengthFile(StoreDatabase& a, StoreDatabase& b, bool second, const QString& documentsDir,
-                       const QString& name, UtilityHost& host, QStringList* notWritten) {
+void WriteStrengthFile(StoreDatabase& a, StoreDatabase& b, bool second, CsvFile& file,
+                       UtilityHost& host) {
     host.SetRange(0, a.RecordCount());
-    CsvFile file(documentsDir, name);
     file.Write(CsvLine(StrengthHeader(), false));
     DayWalk wa(a);
     DayWalk wb(b);
@@ -245,15 +288,12 @@ bool WriteStrengthFile(StoreDatabase& a, StoreDatabase& b, bool second, const QS
     }
     if (!ok)
         file.Fail();
-    return file.Finish(host, notWritten);
 }
 
 // Aerobic and food: one line per day record.
-bool WriteSingleFile(StoreDatabase& db, const QStringList& header,
-                     QStringList (*fields)(const StoreRecord&), const QString& documentsDir,
-                     const QString& name, UtilityHost& host, QStringList* notWritten) {
+void WriteSingleFile(StoreDatabase& db, const QStringList& header,
+                     QStringList (*fields)(const StoreRecord&), CsvFile& file, UtilityHost& host) {
     host.SetRange(0, db.RecordCount());
-    CsvFile file(documentsDir, name);
     file.Write(CsvLine(header, false));
     DayWalk walk(db);
     bool ok = walk.Start();
@@ -264,7 +304,6 @@ bool WriteSingleFile(StoreDatabase& db, const QStringList& header,
     }
     if (!ok)
         file.Fail();
-    return file.Finish(host, notWritten);
 }
 
 bool OpenExisting(RecordStore& store, StoreDatabase& db, const QString& name) {
@@ -458,12 +497,13 @@ void ExportStrengthCsv(RecordStore& store, const CurrentUser& user, BodyRegion r
                        const QString& documentsDir, UtilityHost& host, QStringList* notWritten) {
     const bool upper = region == BodyRegion::Upper;
     host.SetStatus(QStringLiteral("Exporting Strength to csv..."));
+    Family family(store);
     const int compacted = CompactStrength(store, user, region, host);
     host.SetPos(0);
     host.SetStep(1);
     const QString& first = upper ? kCsvUpper : kCsvLower;
     const QString& second = upper ? kCsvUpper2 : kCsvLower2;
-    if (CompactFailed(compacted, host)) {
+    if (CompactFailed(compacted)) {
         NotWritten(host, notWritten, {first, second});
         return;
     }
@@ -472,70 +512,73 @@ void ExportStrengthCsv(RecordStore& store, const CurrentUser& user, BodyRegion r
     if (!OpenExisting(store, a, user.DbName(upper ? UserDb::UpperA : UserDb::LowerA)) ||
         !OpenExisting(store, b, user.DbName(upper ? UserDb::UpperB : UserDb::LowerB)) ||
         a.RecordCount() == 0 || b.RecordCount() == 0) {
-        WriteEmpty(documentsDir, first, host, notWritten);
+        family.Add(documentsDir, first);
+        family.Finish(host, notWritten);
         return;
     }
     // The seed record counts: a body part needs two days before it is exported.
     if (a.RecordCount() < 3 || b.RecordCount() < 3) {
-        WriteEmpty(documentsDir, first, host, notWritten);
-        host.Message(
-            QStringLiteral("Not all databases were exported due to insufficient entries."));
+        family.Add(documentsDir, first);
+        if (family.Finish(host, notWritten))
+            host.Message(
+                QStringLiteral("Not all databases were exported due to insufficient entries."));
         return;
     }
-    const bool firstOk = WriteStrengthFile(a, b, false, documentsDir, first, host, notWritten);
-    const bool secondOk = WriteStrengthFile(a, b, true, documentsDir, second, host, notWritten);
-    if (firstOk && secondOk)
+    WriteStrengthFile(a, b, false, family.Add(documentsDir, first), host);
+    WriteStrengthFile(a, b, true, family.Add(documentsDir, second), host);
+    if (family.Finish(host, notWritten))
         host.SetStatus(QStringLiteral("Done."));
 }
 
 void ExportAerobicCsv(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
                       UtilityHost& host, QStringList* notWritten) {
     host.SetStatus(QStringLiteral("Exporting Aerobic to csv..."));
+    Family family(store);
     const int compacted = CompactAerobic(store, user, host);
     host.SetPos(0);
     host.SetStep(1);
-    if (CompactFailed(compacted, host)) {
+    if (CompactFailed(compacted)) {
         NotWritten(host, notWritten, {kCsvAerobic});
         return;
     }
     StoreDatabase db(store);
-    if (!OpenExisting(store, db, user.DbName(UserDb::Aerobic))) {
-        if (WriteEmpty(documentsDir, kCsvAerobic, host, notWritten))
-            host.SetStatus(QStringLiteral("Aerobic db not found."));
-        return;
-    }
-    if (db.RecordCount() == 0) {
-        if (WriteEmpty(documentsDir, kCsvAerobic, host, notWritten))
-            host.SetStatus(QStringLiteral("Aerobic db empty"));
-        return;
-    }
-    if (WriteSingleFile(db, AerobicHeader(), &AerobicFields, documentsDir, kCsvAerobic, host,
-                        notWritten))
-        host.SetStatus(QStringLiteral("Done."));
+    CsvFile& file = family.Add(documentsDir, kCsvAerobic);
+    QString done = QStringLiteral("Done.");
+    if (!OpenExisting(store, db, user.DbName(UserDb::Aerobic)))
+        done = QStringLiteral("Aerobic db not found.");
+    else if (db.RecordCount() == 0)
+        done = QStringLiteral("Aerobic db empty");
+    else
+        WriteSingleFile(db, AerobicHeader(), &AerobicFields, file, host);
+    if (family.Finish(host, notWritten))
+        host.SetStatus(done);
 }
 
 void ExportFoodCsv(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
                    UtilityHost& host, QStringList* notWritten) {
     host.SetStatus(QStringLiteral("Exporting Food to csv..."));
+    Family family(store);
     const int compacted = CompactFood(store, user, host);
     host.SetPos(0);
     host.SetStep(1);
-    if (CompactFailed(compacted, host)) {
+    if (CompactFailed(compacted)) {
         NotWritten(host, notWritten, {kCsvFood});
         return;
     }
     StoreDatabase db(store);
-    if (!OpenExisting(store, db, user.DbName(UserDb::Food))) {
-        if (WriteEmpty(documentsDir, kCsvFood, host, notWritten))
-            host.SetStatus(QStringLiteral("Food db not found."));
+    CsvFile& file = family.Add(documentsDir, kCsvFood);
+    std::optional<QString> stopped;
+    if (!OpenExisting(store, db, user.DbName(UserDb::Food)))
+        stopped = QStringLiteral("Food db not found.");
+    else if (db.RecordCount() == 0)
+        stopped = QStringLiteral("Food db empty");
+    else
+        WriteSingleFile(db, FoodHeader(), &FoodFields, file, host);
+    if (!family.Finish(host, notWritten))
         return;
-    }
-    if (db.RecordCount() == 0) {
-        if (WriteEmpty(documentsDir, kCsvFood, host, notWritten))
-            host.SetStatus(QStringLiteral("Food db empty"));
-        return;
-    }
-    if (WriteSingleFile(db, FoodHeader(), &FoodFields, documentsDir, kCsvFood, host, notWritten)) {
+    if (stopped) {
+        host.SetStatus(*stopped);
+    } else {
         host.SetPos(0);
         host.SetStatus(QString());
     }
@@ -548,6 +591,17 @@ ExportResult ExportCsv(RecordStore& store, const CurrentUser& user, const QStrin
     if (!host.Confirm(ExportConfirmText(), false)) {
         host.SetStatus(QStringLiteral("Cancelled."));
         result.cancelled = true;
+        return result;
+    }
+    // A documents folder named on the command line may not exist yet. One that cannot be made
+    // stops the export before a compact touches the store.
+    if (!QDir().mkpath(documentsDir)) {
+        const QString folder = QDir::toNativeSeparators(documentsDir);
+        host.SetStatus(QStringLiteral("Could not create %1").arg(folder));
+        host.Message(QStringLiteral("Export failed!  The folder %1 could not be created.  "
+                                    "Nothing was written and your data is unchanged.")
+                         .arg(folder));
+        result.notWritten = {kCsvUpper, kCsvUpper2, kCsvLower, kCsvLower2, kCsvAerobic, kCsvFood};
         return result;
     }
     host.SetStatus(QStringLiteral("Exporting Upper Body"));

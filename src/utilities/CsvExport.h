@@ -1,6 +1,7 @@
-// CSV export: the current user's records in six comma-separated files in the documents folder,
-// for a desktop spreadsheet. Each family runs its compact first; when the store refuses the
-// compact, that family's files are not written and count as not written.
+// CSV export: the current user's records in six comma-separated files in the documents folder
+// (made when missing), for a desktop spreadsheet. Each family runs its compact first; when the
+// store refuses the compact, that family's files are not written and count as not written, and
+// when a file of the family cannot be written, the compact is rolled back.
 //
 // Format: every field in double quotes (a quote inside doubled), one comma between fields,
 // each line ended by the byte 13 alone; data lines of the aerobic and food files carry one more

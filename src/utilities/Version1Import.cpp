@@ -249,8 +249,9 @@ ImportOutcome RunLoop(RecordStore& store, const CurrentUser& user, const Loop& l
     host.SetPos(0);
     host.SetRange(0, source.RecordCount());
     host.SetStep(1);
+    // Nothing to convert: as good as converted, and it goes with the others at the end.
     if (source.RecordCount() == 0)
-        return ImportOutcome::Stopped;
+        return ImportOutcome::Imported;
 
     const std::vector<ImportRule>& rules = ImportRules(loop.pass);
     StoreTransaction transaction(store);
@@ -294,6 +295,28 @@ bool DeleteVersion1Databases(RecordStore& store) {
     return transaction.Commit();
 }
 
+// True when no version-1 database that exists holds a day to convert (none, or only seeds).
+// False also when the store refused a read: the import then runs and reports it.
+bool NoVersion1Days(RecordStore& store) {
+    for (const char* name : kVersion1Databases) {
+        const QString dbName = QString::fromLatin1(name);
+        if (!StoreDatabase::Exists(store, dbName))
+            continue;
+        StoreDatabase db(store);
+        if (!db.Open(dbName))
+            return false;
+        StoreRecord record;
+        for (bool on = db.SeekFirst(); on && !db.AtEnd(); on = db.SeekNext()) {
+            if (!db.ReadCurrent(record))
+                return false;
+            const std::optional<FileTime> key = record.FileTimeAt(kDayKeyIdent);
+            if (key && *key != SeedDayKey())
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool HasVersion1Data(RecordStore& store) {
@@ -321,6 +344,17 @@ ImportOutcome ImportVersion1(RecordStore& store, const CurrentUser& user, Utilit
     host.SetStep(1);
     host.SetStatus(QStringLiteral("Importing..."));
     host.StepIt();
+    // Empty version-1 databases would keep the start-up notice pointing here for good.
+    if (HasVersion1Data(store) && NoVersion1Days(store)) {
+        if (!DeleteVersion1Databases(store))
+            return Report(host, kStoreFailure, ImportOutcome::Stopped);
+        host.SetRange(0, 100);
+        host.SetPos(100);
+        host.SetStatus(QStringLiteral("No prior data to import"));
+        host.Message(QStringLiteral("The prior Zelmora data on your device holds no entries, so "
+                                    "there was nothing to import.  It has been removed."));
+        return ImportOutcome::Imported;
+    }
     for (const Loop& loop : Loops()) {
         const ImportOutcome outcome = RunLoop(store, user, loop, host);
         if (outcome != ImportOutcome::Imported)

@@ -58,9 +58,10 @@ const std::vector<ImportRule>& ImportRules(ImportPass pass);
 StoreRecord ConvertRecord(const StoreRecord& source, const std::vector<ImportRule>& rules);
 
 enum class ImportOutcome {
-    Imported,  // all four converted, the version-1 databases deleted
+    Imported,  // all four converted (an empty one converts nothing), the version-1 databases
+               // deleted; or none held a day, and they were deleted, saying so
     NotFound,  // a version-1 database was missing: "Prior Zelmora data was not found ..."
-    Stopped,   // a target database missing, a version-1 database empty, or a store failure
+    Stopped,   // a target database missing or a store failure
 };
 
 // The Import button: no confirmation. Reports on the host's status line, bar and messages.

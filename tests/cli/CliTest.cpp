@@ -242,11 +242,18 @@ TEST(Cli, ExportCsvAndImportCsv) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(test::FileBytes(f.storePath()), store);
 
-    // A documents folder that cannot be written: the export fails, naming the files.
+    // A documents folder that is not there yet is made, as for a backup.
     r = RunProgram(ZELMORA_CLI_BINARY, {"--data-dir", f.data(), "--documents-dir", f.doc("nowhere"),
                                         "--yes", "export-csv"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(test::FileBytes(f.doc("nowhere/" + kCsvFood)).startsWith("\"Date\",\"Water\""));
+    // One that cannot be made: the export fails saying so, and the store is left as it was.
+    const QByteArray kept = test::FileBytes(f.storePath());
+    r = RunProgram(ZELMORA_CLI_BINARY, {"--data-dir", f.data(), "--documents-dir",
+                                        f.doc(kCsvFood + "/deeper"), "--yes", "export-csv"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("Export incomplete!")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Export failed!  The folder ")) << r.err.toStdString();
+    EXPECT_EQ(test::FileBytes(f.storePath()), kept);
 }
 
 TEST(Cli, CheckNamesEveryDamagedRecordAndFails) {

@@ -41,6 +41,21 @@ TEST(GoalList, ReadsBackWhatItWroteAndAMissingFileIsNoGoals) {
     EXPECT_EQ(QFile(GoalsPath(u)).size(), 5000);
 }
 
+// What is saved is read back: the largest text fits both ways, one byte more is refused by
+// the save and the old file stays.
+TEST(GoalList, SaveAndLoadShareOneLimit) {
+    test::UiEnv u;
+    const Folders& folders = u.env().folders;
+    const QString largest(kMaxGoalsBytes, QChar('g'));
+    ASSERT_TRUE(WriteGoals(folders, largest));
+    EXPECT_EQ(ReadGoals(folders), largest);
+    for (const QString& over : {largest + "g", QString(kMaxGoalsBytes / 2 + 1, QChar(0xE9))}) {
+        EXPECT_FALSE(CGoalList::Fits(over));
+        EXPECT_FALSE(WriteGoals(folders, over));
+        EXPECT_EQ(ReadGoals(folders), largest);
+    }
+}
+
 TEST(GoalList, AFailedWriteLeavesWhatWasThere) {
     test::UiEnv u;
     // The file's place is taken by a folder: nothing is written, nothing is reported.
@@ -115,8 +130,8 @@ TEST(GoalsCommand, TheMenuStartsFromTheTextTheTodayPageLastShowed) {
     });
     s.main.OnCommand(ids::kCmdGoals);
     EXPECT_TRUE(u.host().AllAnswered());
-    // Cancel writes back the text the dialog started from.
-    EXPECT_EQ(ReadGoals(u.env().folders), "Shown goals");
+    // Cancel writes nothing: the file keeps what it holds.
+    EXPECT_EQ(ReadGoals(u.env().folders), "Changed unseen");
 }
 
 QImage Grab(CDialogBase& d) {

@@ -198,14 +198,19 @@ TEST(Compact, ADamagedRecordRollsItsRoutineBackAndTheOthersStillRun) {
                "UPDATE records SET props = x'ff00' WHERE id = (SELECT max(r.id) FROM records r "
                "JOIN databases d ON d.id = r.db WHERE d.name = 'Zel2Food')");
     RecordingHost host;
-    Compact(t.store(), CurrentUser(), host);
+    EXPECT_FALSE(Compact(t.store(), CurrentUser(), host));
     EXPECT_EQ(DaysIn(t.store(), UserDb::Aerobic), (std::vector<QDate>{kSeed}));
     // d1 came before the damaged d2 and was deleted in the walk; the rollback brings it back.
     StoreDatabase food(t.store());
     ASSERT_TRUE(food.Open(UserDbName(UserDb::Food)));
     EXPECT_EQ(food.RecordCount(), 3);
-    EXPECT_EQ(host.messages, (QStringList{"Data access error", "Compact complete!"}));
+    // A failure is never reported as complete: the end says what was not compacted.
+    EXPECT_EQ(host.messages,
+              (QStringList{"Data access error",
+                           "Compact incomplete!  These could not be compacted: Food.  Nothing was "
+                           "removed from them."}));
     EXPECT_TRUE(host.statuses.contains("Data access error"));
+    EXPECT_EQ(host.Status(), "Not compacted: Food");
 }
 
 TEST(Compact, GivesTheSpaceBackToTheFileSystem) {

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "support/FaultLoop.h"
+#include "support/FullDisk.h"
 #include "support/TempStore.h"
 #include "utilities/CsvExport.h"
 #include "utilities/UtilitiesTestData.h"
@@ -328,23 +330,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrengthPairs,
                                            PairCase{"TwoDaysEach", 2, 2, true}),
                          [](const auto& info) { return info.param.label; });
 
-TEST(CsvExport, AMissingDocumentsFolderIsReportedByNameAndNeverAsSuccess) {
+// A documents folder named on the command line may not exist yet: it is made, as for a backup.
+TEST(CsvExport, AMissingDocumentsFolderIsMade) {
     Exported e;
     MakeFixture(e.t.store());
     QDir(e.docs).removeRecursively();
+    e.docs += "/deeper";
     e.Run();
-    const QStringList expected = {"zelupper.csv", "zelupper2.csv", "zellower.csv", "zelaerobic.csv",
-                                  "zelfood.csv"};
-    EXPECT_EQ(e.result.notWritten, expected);
-    for (const QString& name : expected)
-        EXPECT_TRUE(e.host.statuses.contains("Could not write " + name)) << name.toStdString();
-    EXPECT_FALSE(e.host.messages.contains("Export successful!"));
-    EXPECT_FALSE(e.host.statuses.contains("Export succcessful."));
-    ASSERT_FALSE(e.host.messages.isEmpty());
-    EXPECT_TRUE(e.host.messages.last().startsWith("Export incomplete!"));
-    for (const QString& name : expected)
-        EXPECT_TRUE(e.host.messages.last().contains(name)) << name.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(e.docs));
+    EXPECT_TRUE(e.result.Complete());
+    EXPECT_EQ(e.host.messages.last(), "Export successful!");
+    EXPECT_EQ(FileBytes(e.docs + "/zelfood.csv"), FileBytes(FixtureFile("zelfood.csv")));
+}
+
+// An export that cannot write leaves the store as it was: the compacts go with their files.
+TEST(CsvExport, WhenTheFilesCannotBeWrittenTheStoreIsUnchanged) {
+    struct Case {
+        const char* label;
+        bool fullDisk;  // else a folder that cannot be made
+    };
+    for (const Case c : {Case{"folder", false}, Case{"full disk", true}}) {
+        SCOPED_TRACE(c.label);
+        Exported e;
+        MakeFixture(e.t.store());
+        // Empty days for the compacts of the families that have files to write.
+        for (UserDb db : {UserDb::UpperA, UserDb::UpperB, UserDb::Aerobic, UserDb::Food})
+            AddRecord(e.t.store(), UserDbName(db), Day({2005, 1, 1}));
+        test::FullDisk disk;
+        if (c.fullDisk) {
+            if (!disk.Mounted())
+                GTEST_SKIP() << "no tmpfs to fill";
+            e.docs = disk.Path();
+            disk.Fill();
+        } else {
+            QFile blocker(e.t.dir() + "/blocker");
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            e.docs = blocker.fileName() + "/documents";
+        }
+        const QString before = test::DumpStore(e.t.store());
+        e.Run();
+        EXPECT_EQ(test::DumpStore(e.t.store()), before);
+        EXPECT_FALSE(e.result.Complete());
+        EXPECT_FALSE(e.host.messages.contains("Export successful!"));
+        ASSERT_FALSE(e.host.messages.isEmpty());
+        EXPECT_TRUE(e.host.messages.last().startsWith(c.fullDisk ? "Export incomplete!"
+                                                                 : "Export failed!  The folder "))
+            << e.host.messages.last().toStdString();
+        for (const QString& name : {kCsvUpper, kCsvUpper2, kCsvAerobic, kCsvFood}) {
+            EXPECT_TRUE(e.result.notWritten.contains(name)) << name.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(e.docs + "/" + name)) << name.toStdString();
+        }
+    }
 }
 
 TEST(CsvExport, AFileThatCannotBeReplacedKeepsItsPlaceAndTheOthersAreWritten) {

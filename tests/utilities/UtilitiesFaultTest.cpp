@@ -1,5 +1,6 @@
 // Every write point of the data utilities, failing on a full disk and with write errors: backup,
-// restore, the safety backups and the deletions they guard, and compact's routines and vacuum.
+// restore, the safety backups and the deletions they guard, compact's routines and vacuum, and
+// the export's families, each a compact kept only with its files.
 // Besides the store, the state holds every file in the documents folder: the backup, its previous
 // version and the safety backups are whole and from before or after too, and nothing is left beside
 // them.
@@ -18,6 +19,7 @@
 #include "support/FaultLoop.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/Compact.h"
+#include "utilities/CsvExport.h"
 #include "utilities/DeleteAll.h"
 #include "utilities/UtilitiesTestData.h"
 #include "utilities/UtilityHost.h"
@@ -272,6 +274,57 @@ TEST(UtilitiesFaultLoop, CompactRoutinesAndVacuum) {
             const int free = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
             sqlite3_finalize(stmt);
             return DumpStore(*w.store) + QStringLiteral("free pages: %1\n").arg(free > 0);
+        };
+        test::ExpectSoundOnFullDiskAndWriteErrors(a);
+    }
+}
+
+// A family's compact and its files go together: on a failure the store and the earlier files
+// are as they were, and never a file without the compact or a compact without its files.
+TEST(UtilitiesFaultLoop, ExportFamiliesKeepTheirCompactOnlyWithTheirFiles) {
+    using Family = std::function<void(RecordStore&, const QString&, UtilityHost&, QStringList*)>;
+    const std::tuple<const char*, QStringList, Family> cases[] = {
+        {"upper body", {kCsvUpper, kCsvUpper2},
+         [](RecordStore& s, const QString& docs, UtilityHost& h, QStringList* n) {
+             ExportStrengthCsv(s, CurrentUser(), BodyRegion::Upper, docs, h, n);
+         }},
+        {"aerobic", {kCsvAerobic},
+         [](RecordStore& s, const QString& docs, UtilityHost& h, QStringList* n) {
+             ExportAerobicCsv(s, CurrentUser(), docs, h, n);
+         }},
+        {"food", {kCsvFood},
+         [](RecordStore& s, const QString& docs, UtilityHost& h, QStringList* n) {
+             ExportFoodCsv(s, CurrentUser(), docs, h, n);
+         }},
+    };
+    for (const auto& [name, files, family] : cases) {
+        SCOPED_TRACE(name);
+        FaultAction a;
+        a.prepare = [files](FaultWorld& w) {
+            FillUser(*w.store, QString());
+            for (int d = 10; d < 20; ++d) {
+                for (int i = 0; i < 6; ++i)
+                    AddRecord(*w.store, UserDbName(static_cast<UserDb>(i)), Day(kDay.addDays(d)));
+            }
+            for (const QString& file : files) {
+                QFile earlier(w.dir + "/" + file);
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                earlier.write("\"earlier\"\r");
+            }
+        };
+        a.run = [&family](FaultWorld& w, QString* error) {
+            RecordingHost host;
+            QStringList notWritten;
+            family(*w.store, w.dir, host, &notWritten);
+            *error = Told(host);
+            return notWritten.isEmpty();
+        };
+        a.state = [files](FaultWorld& w) {
+            QString out = DumpStore(*w.store);
+            for (const QString& file : files)
+                out += file + ": " + test::FileBytes(w.dir + "/" + file).toHex() + "\n";
+            // No temporary file is left beside them.
+            return out + QDir(w.dir).entryList({"zel*"}, QDir::Files).join(' ');
         };
         test::ExpectSoundOnFullDiskAndWriteErrors(a);
     }

@@ -210,16 +210,8 @@ TEST_P(Stops, EndTheImportWhereTheyArise) {
     {
         StoreDatabase db(t.store());
         const QString name = c.userDb ? UserDbName(UserDb::Aerobic) : QString(c.missing);
-        if (QString(c.missing) == "empty ZelFood") {
-            ASSERT_TRUE(db.Open("ZelFood"));
-            ASSERT_TRUE(db.SeekFirst());
-            ASSERT_TRUE(db.DeleteCurrent());
-            ASSERT_TRUE(db.SeekFirst());
-            ASSERT_TRUE(db.DeleteCurrent());
-        } else {
-            ASSERT_TRUE(db.Open(name));
-            ASSERT_TRUE(db.DeleteDatabase());
-        }
+        ASSERT_TRUE(db.Open(name));
+        ASSERT_TRUE(db.DeleteDatabase());
     }
     RecordingHost host;
     EXPECT_EQ(ImportVersion1(t.store(), CurrentUser(), host), c.outcome);
@@ -273,15 +265,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stops,
                                                     "Error",
                                                     {"Error finding Aerobic database"},
                                                     ImportOutcome::Stopped,
-                                                    4},
-                                           StopCase{"FoodWithoutRecords",
-                                                    "empty ZelFood",
-                                                    false,
-                                                    "Importing Food",
-                                                    {},
-                                                    ImportOutcome::Stopped,
-                                                    5}),
+                                                    4}),
                          [](const auto& info) { return info.param.label; });
+
+// A version-1 database without a day is as good as imported: it goes with the others, and the
+// start-up notice does not point to it for good. With no day anywhere the import says so.
+TEST(Version1Import, EmptyVersion1DatabasesCountAsImportedAndAreRemoved) {
+    struct Case {
+        const char* label;
+        bool withRecords;     // the three others hold their day; else they are missing
+        bool seedInUpper;     // else ZelUpperBody holds no record at all
+        QStringList messages;
+        int convertedLoops;  // of upper A, lower A, upper B, lower B, aerobic, food
+    };
+    const QString nothing =
+        "The prior Zelmora data on your device holds no entries, so there was nothing to "
+        "import.  It has been removed.";
+    const Case cases[] = {
+        {"others convert", true, false, {"Data successfully imported!"}, 6},
+        {"nothing at all", false, false, {nothing}, 0},
+        {"only a seed", false, true, {nothing}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempStore t;
+        CreateUserDbs(t.store());
+        AddRecord(t.store(), UserDbName(UserDb::Food), Day(kDay, {P::MakeUInt16(1002, 180)}));
+        if (c.withRecords) {
+            CreateAllV1(t.store(), kDay.addDays(1));
+            StoreDatabase upper(t.store());
+            ASSERT_TRUE(upper.Open("ZelUpperBody"));
+            ASSERT_TRUE(upper.DeleteDatabase());
+        }
+        ASSERT_TRUE(StoreDatabase::Create(t.store(), "ZelUpperBody", kDatabaseType,
+                                          PropKind::FileTime, 64));
+        if (c.seedInUpper)
+            AddRecord(t.store(), "ZelUpperBody", SeedRecord());
+        ASSERT_TRUE(HasVersion1Data(t.store()));
+        const auto before = Snapshot(t.store());
+
+        RecordingHost host;
+        EXPECT_EQ(ImportVersion1(t.store(), CurrentUser(), host), ImportOutcome::Imported);
+        EXPECT_EQ(host.messages, c.messages);
+        for (const char* name : kVersion1Databases)
+            EXPECT_FALSE(StoreDatabase::Exists(t.store(), name)) << name;
+        t.Reopen();
+        EXPECT_FALSE(HasVersion1Data(t.store()));
+        // What the user had stays; the others' days arrive.
+        EXPECT_EQ(DayOf(t.store(), UserDb::Food).UInt16At(1002), 180);
+        if (c.convertedLoops == 0)
+            EXPECT_EQ(Snapshot(t.store()), before);
+        else
+            EXPECT_EQ(DayOf(t.store(), UserDb::LowerA, kDay.addDays(1)).TextAt(106), "Squat");
+    }
+}
 
 // The start-up notice asks HasVersion1Data: shown while the data is there, gone at the next
 // start after a complete import; a further import finds nothing.
