@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <limits>
@@ -12,6 +13,8 @@
 #include "store/NamedLists.h"
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
+#include "store/StoreVolume.h"
+#include "store/Users.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/CsvExport.h"
 #include "utilities/CsvImport.h"
@@ -25,6 +28,7 @@ struct CliOptions {
     QString documentsDir;
     bool yes = false;
     bool quiet = false;
+    bool replaceDamaged = false;  // restore only
     QStringList words;  // the command and its arguments
 };
 
@@ -120,7 +124,9 @@ const CliCommand kCommands[] = {
     {"restore", "[USER]",
      "replace USER's data with USER.zel from the documents folder; asks\n"
      "first, unless --yes, and keeps the data it replaces in\n"
-     "USER.before-restore.zel",
+     "USER.before-restore-DATE.zel. With --replace-damaged, a store\n"
+     "that cannot be opened is moved aside as store.db.damaged-DATE\n"
+     "and USER's backup is restored into a new one",
      true, 0, RunRestore},
     {"export-csv", "[USER]",
      "write USER's data in the six .csv files in the documents folder;\n"
@@ -167,6 +173,7 @@ QString HelpText() {
         "  --documents-dir DIR  the folder of the backups, as zelmora --documents-dir DIR\n"
         "  -y, --yes            answer yes to the questions of restore, export-csv\n"
         "  -q, --quiet          write nothing unless the command fails\n"
+        "  --replace-damaged    restore only: start a new store in place of a damaged one\n"
         "  -h, --help           show this text\n"
         "  --version            show the version\n"
         "\n"
@@ -209,6 +216,10 @@ Parsed ParseArguments(const QStringList& args, CliOptions& options, QString* err
             options.quiet = true;
             continue;
         }
+        if (arg == QLatin1String("--replace-damaged")) {
+            options.replaceDamaged = true;
+            continue;
+        }
         QString value;
         bool hasValue = false;
         if (const int eq = arg.indexOf(QLatin1Char('=')); eq > 0) {
@@ -232,6 +243,32 @@ Parsed ParseArguments(const QStringList& args, CliOptions& options, QString* err
         *target = value;
     }
     return Parsed::Run;
+}
+
+// Moves the store that cannot be opened aside, with the files SQLite keeps beside it, under a
+// name that nothing has taken: nothing of it is deleted. The new name, or empty and *error.
+QString MoveDamagedStore(const QString& storePath, QString* error) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HHmmss"));
+    QString aside;
+    for (int n = 1;; ++n) {
+        aside = storePath + QStringLiteral(".damaged-") + stamp +
+                (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        if (!QFileInfo::exists(aside) && !QFileInfo::exists(aside + QStringLiteral("-wal")))
+            break;
+    }
+    if (!QFile::rename(storePath, aside)) {
+        *error = QStringLiteral("%1 cannot be moved aside, so nothing was changed.")
+                     .arg(QDir::toNativeSeparators(storePath));
+        return QString();
+    }
+    // A log or journal left beside store.db would be applied to the new store.
+    for (const char* sidecar : {"-wal", "-shm", "-journal"}) {
+        const QString from = storePath + QLatin1String(sidecar);
+        if (QFileInfo::exists(from))
+            QFile::rename(from, aside + QLatin1String(sidecar));
+    }
+    QFile::remove(storePath + QStringLiteral("-closed"));
+    return aside;
 }
 
 int UsageError(CliStreams& io, const QString& message) {
@@ -261,6 +298,8 @@ int RunCli(const QStringList& args, CliStreams& io) {
     const CliCommand* command = FindCommand(options.words.first());
     if (!command)
         return UsageError(io, QStringLiteral("unknown command: %1").arg(options.words.first()));
+    if (options.replaceDamaged && command->run != RunRestore)
+        return UsageError(io, QStringLiteral("--replace-damaged goes with restore only"));
     QStringList arguments = options.words.mid(1);
     const int most = command->arguments + (command->takesUser ? 1 : 0);
     if (arguments.size() < command->arguments || arguments.size() > most)
@@ -295,8 +334,66 @@ int RunCli(const QStringList& args, CliStreams& io) {
         return fail(error);
     std::unique_ptr<RecordStore> store = RecordStore::Open(
         storePath, RecordStore::Mode::ReadWrite, &error, RecordStore::Check::TrustCleanClose);
+    if (options.replaceDamaged) {
+        if (store)
+            return fail(QStringLiteral("%1 opens as it is, so nothing was moved.  Run "
+                                       "'zelmora-cli restore' without --replace-damaged.")
+                            .arg(QDir::toNativeSeparators(storePath)));
+        // Nothing is moved unless the backup is there to take its place.
+        const QString name = arguments.size() == most ? arguments.first()
+                                                      : registry->GetString(kLastUserValue);
+        CurrentUser who;
+        who.SetName(name == kDefaultUserName ? QString() : name);
+        if (!who.UserName().isEmpty() && !IsAcceptableUserName(who.UserName()))
+            return fail(kBadUserNameMessage);
+        const QString backup = BackupPath(folders.documents, who.DisplayName());
+        if (!QFileInfo(backup).isFile() || CheckVolumeFile(backup) != VolumeFileCheck::Sound ||
+            !StoreVolume::Mount(backup, &error))
+            return fail(QStringLiteral("%1 cannot be restored, so the damaged store was left as "
+                                       "it is.")
+                            .arg(QDir::toNativeSeparators(backup)));
+        if (!host.Confirm(QStringLiteral("%1 will be moved aside (nothing of it is deleted), a "
+                                         "new store made, and %2's data restored into it from "
+                                         "%3.  OK to proceed?")
+                              .arg(QDir::toNativeSeparators(storePath), who.DisplayName(),
+                                   QFileInfo(backup).fileName()),
+                          false))
+            return fail(QStringLiteral("Cancelled."));
+        const QString aside = MoveDamagedStore(storePath, &error);
+        if (aside.isEmpty())
+            return fail(error);
+        host.Line(QStringLiteral("The damaged store was moved to %1.")
+                      .arg(QDir::toNativeSeparators(aside)));
+        store = RecordStore::Open(storePath, RecordStore::Mode::ReadWrite, &error);
+        if (!store)
+            return fail(error);
+        // The users of the old list are lost with it: each one with a backup comes back, so
+        // that one restore each brings their data back too.
+        if (!EnsureUserList(*store))
+            return fail(store->LastError());
+        QStringList others;
+        for (const QString& file : QDir(folders.documents).entryList({QStringLiteral("*.zel")},
+                                                                     QDir::Files)) {
+            const QString user = QFileInfo(file).completeBaseName();
+            if (user == kDefaultUserName || !IsAcceptableUserName(user))
+                continue;
+            const ListEdit added = AddListItem(*store, kUserList, user);
+            if (added != ListEdit::Done && added != ListEdit::Duplicate)
+                return fail(store->LastError());
+            if (user != who.UserName())
+                others << user;
+        }
+        for (const QString& user : others)
+            host.Line(QStringLiteral("To bring %1's data back too: zelmora-cli restore %1")
+                          .arg(user));
+        if (!who.UserName().isEmpty() &&
+            QFileInfo(BackupPath(folders.documents, kDefaultUserName)).isFile())
+            host.Line(QStringLiteral("To bring the Default user's data back too: zelmora-cli "
+                                     "restore Default"));
+    }
     if (!store)
-        return fail(error);
+        return fail(error + QStringLiteral("\nTo start again from a backup, run 'zelmora-cli "
+                                           "restore --replace-damaged [USER]'."));
 
     CurrentUser user;
     if (command->takesUser) {

@@ -7,7 +7,9 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QStringDecoder>
+#include <cerrno>
 
 namespace zel {
 
@@ -265,15 +267,29 @@ bool RegistryValues::WriteIni(const QString& path, const QVariant& value) {
     // on a full disk. Each write's own result counts, and a short one drops the new file.
     QSaveFile file(iniPath_);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Why the write failed, taken before cancelWriting() replaces it with its own words.
+    QString reason = ok ? QString() : file.errorString();
+    bool full = !ok && errno == ENOSPC;
     for (qsizetype done = 0; ok && done < text.size();) {
+        errno = 0;
         const qint64 n = file.write(text.constData() + done, text.size() - done);
         ok = n > 0;
         done += ok ? n : 0;
+        if (!ok) {
+            full = errno == ENOSPC;
+            reason = file.errorString();
+        }
     }
-    if (ok)
+    if (ok) {
+        errno = 0;
         ok = file.commit();
-    else
+        if (!ok) {
+            full = errno == ENOSPC;
+            reason = file.errorString();
+        }
+    } else {
         file.cancelWriting();  // the destructor removes the new file; the old one stays
+    }
     if (ok) {
         // Read back what reached the disk.
         QFile check(iniPath_);
@@ -286,7 +302,8 @@ bool RegistryValues::WriteIni(const QString& path, const QVariant& value) {
     }
     settings_ = std::make_unique<QSettings>(iniPath_, QSettings::IniFormat);
     if (!ok) {
-        const QString reason = file.errorString();
+        if (full || QStorageInfo(QFileInfo(iniPath_).absolutePath()).bytesAvailable() == 0)
+            reason = QStringLiteral("the disk is full");
         lastError_ =
             QStringLiteral("The settings file %1 cannot be written (%2).")
                 .arg(native, reason.isEmpty() ? QStringLiteral("the disk may be full") : reason);

@@ -343,15 +343,15 @@ bool StoreDatabase::DeleteDatabase() {
     if (!CheckWritable())
         return false;
     StoreTransaction tx(store_);
-    bool ok = true;
     for (sqlite3_stmt* stmt : {store_.Stmts().recDeleteAll, store_.Stmts().dbDelete}) {
         StmtUse use(stmt);
         sqlite3_bind_int64(use, 1, *dbId_);
-        ok = ok && sqlite3_step(use) == SQLITE_DONE;
-    }
-    if (!ok) {
-        lastError_ = WriteFailure(store_, QStringLiteral("cannot delete database %1").arg(name_));
-        return false;
+        // The message is taken at once: resetting the next statement would clear SQLite's error.
+        if (sqlite3_step(use) != SQLITE_DONE) {
+            lastError_ =
+                WriteFailure(store_, QStringLiteral("cannot delete database %1").arg(name_));
+            return false;
+        }
     }
     if (!tx.Commit()) {
         lastError_ = store_.LastError();

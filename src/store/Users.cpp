@@ -11,7 +11,8 @@ namespace zel {
 const QString kBadUserNameMessage = QStringLiteral(
     "This name cannot be used for a user.  A user name becomes part of file names, so it may "
     "not contain / \\ : * ? \" < > | or control characters, may not be \".\" or \"..\" or a "
-    "device name such as CON, may not begin or end with a blank, and may have at most 128 "
+    "device name such as CON, may not begin or end with a blank, may not end in .before-restore, "
+    ".before-delete or .before-import (the names of the safety copies), and may have at most 128 "
     "characters.");
 
 namespace {
@@ -29,6 +30,21 @@ bool IsReservedDeviceName(const QString& name) {
            stem[3] >= QLatin1Char('1') && stem[3] <= QLatin1Char('9');
 }
 
+// The safety copies are named user + "." + kind, then a date: a user whose name looks like one
+// would have a backup that the program takes for a safety copy, and replaces.
+bool LooksLikeSafetyCopy(const QString& name) {
+    for (const char* kind : {".before-restore", ".before-delete", ".before-import"}) {
+        const QLatin1String suffix(kind);
+        for (qsizetype at = name.indexOf(suffix, 0, Qt::CaseInsensitive); at >= 0;
+             at = name.indexOf(suffix, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype end = at + suffix.size();
+            if (end == name.size() || name[end] == QLatin1Char('-'))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsAcceptableUserName(const QString& name) {
@@ -44,7 +60,7 @@ bool IsAcceptableUserName(const QString& name) {
         if (QStringLiteral("/\\:*?\"<>|").contains(c))
             return false;
     }
-    return !IsReservedDeviceName(name);
+    return !IsReservedDeviceName(name) && !LooksLikeSafetyCopy(name);
 }
 
 QString UserNameDifferingInCase(RecordStore& store, const QString& name) {

@@ -17,8 +17,9 @@ extern const QString kBadUserNameMessage;
 
 // True when the name can be a user name: not empty, at most kMaxUserNameLength characters, no
 // path separator, none of : * ? " < > |, no control character, not "." or "..", no leading or
-// trailing blank, and not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9), with or
-// without an extension.
+// trailing blank, not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9), with or
+// without an extension, and not the name of a safety copy: ending in .before-restore,
+// .before-delete or .before-import (or one of these and a date), in any case.
 bool IsAcceptableUserName(const QString& name);
 
 // An entry of ZelUserList that equals name but for case ("ann" for "Ann"), or the empty text.

@@ -1,15 +1,23 @@
 #include "utilities/BackupRestore.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "store/DayKey.h"
+#include "store/NamedLists.h"
+#include "store/PropCodec.h"
 #include "store/RecordStore.h"
 #include "store/StoreDatabase.h"
 #include "store/StoreVolume.h"
 #include "store/Users.h"
+#include "utilities/DeleteAll.h"
 #include "utilities/UtilityHost.h"
 
 namespace zel {
@@ -39,12 +47,47 @@ bool ReadAll(StoreDatabase& db, std::vector<StoreRecord>& records) {
     return true;
 }
 
-// Writes the six user databases into a new volume at path and puts it in place of the old file
-// only when all of it is written; afterEach runs after each database. A missing user database
-// fails unless missingAsEmpty.
-bool WriteVolume(RecordStore& store, const std::array<QString, 6>& userDbs, const QString& path,
-                 bool missingAsEmpty, const std::function<void()>& afterEach,
-                 VolumeFailure& failure) {
+// The day of the first record of a user database that does not decode, for a message that lets
+// the user find it; invalid when none is found or its key is no day.
+QDate DamagedRecordDay(RecordStore& store, const QString& dbName) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(store.Handle(),
+                           "SELECT r.sort_value, r.props FROM records r JOIN databases d ON "
+                           "d.id = r.db WHERE d.name = ?1 ORDER BY r.sort_value, r.id",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        return QDate();
+    const QByteArray name = dbName.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_STATIC);
+    QDate day;
+    StoreRecord record;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 1));
+        const int size = sqlite3_column_bytes(stmt, 1);
+        if (PropCodec::Decode(data, static_cast<std::size_t>(size), record))
+            continue;
+        if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+            day = DateOfDayKey(static_cast<FileTime>(sqlite3_column_int64(stmt, 0)))
+                      .value_or(QDate());
+        break;
+    }
+    sqlite3_finalize(stmt);
+    return day;
+}
+
+// A database to copy into a volume: from the store's database `from`, as the volume's `to`.
+struct VolumeDb {
+    QString from;
+    QString to;
+    std::uint32_t type = kBackupDbType;
+    PropKind sortKind = kBackupSortKind;
+    std::uint16_t sortIdent = kBackupSortIdent;
+    bool missingAsEmpty = false;
+};
+
+// Writes the databases into a new volume at path and puts it in place of the old file only when
+// all of it is written; afterEach runs after each of the first six.
+bool WriteVolume(RecordStore& store, const std::vector<VolumeDb>& dbs, const QString& path,
+                 const std::function<void()>& afterEach, VolumeFailure& failure) {
     QString error;
     // A documents folder named on the command line may not exist yet.
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -58,28 +101,35 @@ bool WriteVolume(RecordStore& store, const std::array<QString, 6>& userDbs, cons
     // volume's commit closes the store under it.
     {
         StoreTransaction transaction(target);
-        for (int i = 0; i < 6; ++i) {
-            const QString name = BackupDbName(i);
-            if (!StoreDatabase::Create(target, name, kBackupDbType, kBackupSortKind,
-                                       kBackupSortIdent)) {
+        int done = 0;
+        for (const VolumeDb& db : dbs) {
+            if (!StoreDatabase::Create(target, db.to, db.type, db.sortKind, db.sortIdent)) {
                 failure = {QStringLiteral("Error creating file volume"), target.LastError()};
                 return false;
             }
             StoreDatabase out(target);
-            if (!out.Open(name, kBackupSortKind, kBackupSortIdent)) {
+            if (!out.Open(db.to, db.sortKind, db.sortIdent)) {
                 failure = {QStringLiteral("Error opening backup volume"), out.LastError()};
                 return false;
             }
             std::vector<StoreRecord> records;
-            if (StoreDatabase::Exists(store, userDbs[i]) || !missingAsEmpty) {
+            if (StoreDatabase::Exists(store, db.from) || !db.missingAsEmpty) {
                 StoreDatabase in(store);
-                if (!in.Open(userDbs[i])) {
+                if (!in.Open(db.from)) {
                     failure = {QStringLiteral("Error opening object store volume"), in.LastError(),
                                false};
                     return false;
                 }
                 if (!ReadAll(in, records)) {
-                    failure = {QStringLiteral("Data access error"), in.LastError(), false};
+                    const QDate day = DamagedRecordDay(store, db.from);
+                    failure = {QStringLiteral("Data access error"),
+                               QStringLiteral("The record of %1 in %2 is damaged, so nothing was "
+                                              "saved and the previous file is kept.  Run "
+                                              "'zelmora-cli check' to find every damaged record.")
+                                   .arg(day.isValid() ? day.toString(Qt::ISODate)
+                                                      : QStringLiteral("an unknown day"),
+                                        db.from),
+                               false};
                     return false;
                 }
             }
@@ -89,7 +139,7 @@ bool WriteVolume(RecordStore& store, const std::array<QString, 6>& userDbs, cons
                     return false;
                 }
             }
-            if (afterEach)
+            if (afterEach && ++done <= 6)
                 afterEach();
         }
         if (!transaction.Commit()) {
@@ -104,6 +154,18 @@ bool WriteVolume(RecordStore& store, const std::array<QString, 6>& userDbs, cons
     return true;
 }
 
+std::vector<VolumeDb> UserVolumeDbs(const std::array<QString, 6>& userDbs, bool missingAsEmpty) {
+    std::vector<VolumeDb> dbs;
+    for (int i = 0; i < 6; ++i) {
+        VolumeDb db;
+        db.from = userDbs[i];
+        db.to = BackupDbName(i);
+        db.missingAsEmpty = missingAsEmpty;
+        dbs.push_back(db);
+    }
+    return dbs;
+}
+
 void EndOnError(UtilityHost& host, const QString& status) {
     host.SetStatus(status);
     host.SetPos(0);
@@ -112,10 +174,88 @@ void EndOnError(UtilityHost& host, const QString& status) {
 // A backup's six databases, read and checked in full.
 using BackupContents = std::array<std::vector<StoreRecord>, 6>;
 
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd'T'HHmmss");
+
+QRegularExpression SafetyCopyPattern(const QString& displayName, const QString& kind) {
+    return QRegularExpression(
+        QStringLiteral("^%1\\.%2-(\\d{4}-\\d{2}-\\d{2}T\\d{6})(?:-(\\d+))?\\.zel$")
+            .arg(QRegularExpression::escape(displayName), QRegularExpression::escape(kind)));
+}
+
+// Why a restore refuses the file, on the second line of the mount message.
+QString MountReason(VolumeFileCheck check, const QString& mountError) {
+    switch (check) {
+        case VolumeFileCheck::NotOurs:
+            return QStringLiteral("the file is not a Zelmora backup");
+        case VolumeFileCheck::Damaged:
+            return QStringLiteral("the file is damaged");
+        case VolumeFileCheck::ChecksumMismatch:
+            return QStringLiteral("the checksum does not match");
+        case VolumeFileCheck::Sound:
+            break;
+    }
+    if (mountError.contains(QLatin1String("is not a Zelmora data file")))
+        return QStringLiteral("the file is not a Zelmora backup");
+    if (mountError.contains(QLatin1String("unknown format version"))) {
+        static const QRegularExpression kVersion(QStringLiteral("unknown format version \\((\\d+)\\)"));
+        if (kVersion.match(mountError).hasMatch())
+            return QStringLiteral("the file was written by a newer Zelmora");
+    }
+    return QStringLiteral("the file is damaged");
+}
+
+// A shared list as the store keeps it; a volume's list in any other layout is not one of ours.
+bool IsListLayout(const StoreDatabase& db) {
+    return db.Type() == kDatabaseType && db.SortKind() == PropKind::Text &&
+           db.SortIdent() == kListItemIdent;
+}
+
 }  // namespace
+
+const QStringList& SafetyCopyLists() {
+    static const QStringList kLists = DeleteAllDatabases().mid(6);
+    return kLists;
+}
 
 QString BackupPath(const QString& documentsDir, const QString& displayName, const QString& suffix) {
     return QDir(documentsDir).filePath(displayName + suffix);
+}
+
+QString SafetyCopyPath(const QString& documentsDir, const QString& displayName, const QString& kind,
+                       const QDateTime& now) {
+    const QString stem = displayName + QLatin1Char('.') + kind + QLatin1Char('-') +
+                         now.toString(kStampFormat);
+    const QDir dir(documentsDir);
+    for (int n = 1;; ++n) {
+        const QString path = dir.filePath(
+            stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + kBackupSuffix);
+        if (!QFileInfo::exists(path) && !QFileInfo::exists(ChecksumPath(path)))
+            return path;
+    }
+}
+
+QStringList SafetyCopies(const QString& documentsDir, const QString& displayName,
+                         const QString& kind) {
+    const QRegularExpression pattern = SafetyCopyPattern(displayName, kind);
+    struct Found {
+        QString stamp;
+        int n;
+        QString name;
+    };
+    std::vector<Found> found;
+    for (const QString& name : QDir(documentsDir).entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (m.hasMatch())
+            found.push_back({m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(),
+                             name});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.stamp != b.stamp ? a.stamp < b.stamp : a.n < b.n;
+    });
+    QStringList paths;
+    for (const Found& f : found)
+        paths << QDir(documentsDir).filePath(f.name);
+    return paths;
 }
 
 QString RestoreConfirmText(const QString& displayName) {
@@ -123,6 +263,13 @@ QString RestoreConfirmText(const QString& displayName) {
            QStringLiteral(
                ".zel' in your My Documents folder, and if found, it will replace any "
                "existing Zelmora data with the data in that file.  OK to proceed?");
+}
+
+QString RestoreListsConfirmText() {
+    return QStringLiteral(
+        "This file also holds the lists of exercises, foods and supplements as they were when it "
+        "was saved.  Click OK to replace the current lists with them too, or Cancel to restore "
+        "the workouts and meals only.");
 }
 
 bool Backup(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
@@ -135,9 +282,10 @@ bool Backup(RecordStore& store, const CurrentUser& user, const QString& document
     const QString path = BackupPath(documentsDir, user.DisplayName());
     VolumeFailure failure;
     if (!WriteVolume(
-            store, user.DbNames(), path, false, [&host] { host.StepIt(); }, failure)) {
+            store, UserVolumeDbs(user.DbNames(), false), path, [&host] { host.StepIt(); },
+            failure)) {
         if (failure.status == QLatin1String("Data access error"))
-            host.Message(failure.status);
+            host.Message(failure.status + QLatin1Char('\n') + failure.detail);
         else if (failure.written && !failure.detail.isEmpty())
             host.Message(failure.detail);  // the status alone hides a full disk
         EndOnError(host, failure.status);
@@ -167,14 +315,29 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
     // The file comes from outside: all of it is read and checked before anything is replaced.
     const QString path = BackupPath(documentsDir, display);
     BackupContents contents;
+    struct ListContents {
+        QString name;
+        std::vector<StoreRecord> records;
+    };
+    std::vector<ListContents> lists;
     {
+        const QString mountText = QStringLiteral("Error mounting file volume.  Be sure the '") +
+                                  display +
+                                  QStringLiteral(".zel' file is in the My Documents folder of "
+                                                 "your Pocket PC.");
+        if (!QFileInfo(path).isFile()) {
+            host.Message(mountText);
+            host.SetPos(0);
+            return false;
+        }
+        // SQLite would read a missing tail as zeros, and a changed byte inside a record may
+        // still decode: the size and the checksum catch both before a record is read.
+        const VolumeFileCheck check = CheckVolumeFile(path);
         QString error;
         std::unique_ptr<StoreVolume> volume =
-            QFileInfo(path).isFile() ? StoreVolume::Mount(path, &error) : nullptr;
+            check == VolumeFileCheck::Sound ? StoreVolume::Mount(path, &error) : nullptr;
         if (!volume) {
-            host.Message(QStringLiteral("Error mounting file volume.  Be sure the '") + display +
-                         QStringLiteral(".zel' file is in the My Documents folder of your "
-                                        "Pocket PC."));
+            host.Message(mountText + QLatin1Char('\n') + MountReason(check, error));
             host.SetPos(0);
             return false;
         }
@@ -194,13 +357,27 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
                 return false;
             }
         }
+        // The shared lists that a copy before Delete holds besides.
+        for (const QString& name : SafetyCopyLists()) {
+            if (!StoreDatabase::Exists(volume->Store(), name))
+                continue;
+            StoreDatabase in(volume->Store());
+            ListContents list{name, {}};
+            if (!in.Open(name) || !IsListLayout(in) || !ReadAll(in, list.records)) {
+                host.Message(QStringLiteral("Data access error"));
+                EndOnError(host, QStringLiteral("Error opening backup volume"));
+                return false;
+            }
+            lists.push_back(std::move(list));
+        }
     }  // unmounted
+    const bool withLists = !lists.empty() && host.Confirm(RestoreListsConfirmText(), false);
 
     // The data as it was, so that a restore of the wrong file can be undone.
     QString safetyPath;
     QString error;
-    if (!SaveSafetyBackup(store, user.UserName(), documentsDir, kBeforeRestoreSuffix, &safetyPath,
-                          &error)) {
+    if (!TakeSafetyCopy(store, user.UserName(), documentsDir, kBeforeRestore, host.Now(),
+                        &safetyPath, &error, withLists)) {
         host.Message(QStringLiteral("Nothing was restored: your current data could not be saved "
                                     "first.  ") +
                      error);
@@ -214,25 +391,36 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
         EndOnError(host, QStringLiteral("Error opening object store volume"));
         return false;
     };
+    auto replace = [&store](const QString& name, std::uint32_t type, PropKind sortKind,
+                            std::uint16_t sortIdent, const std::vector<StoreRecord>& records) {
+        if (StoreDatabase::Exists(store, name)) {
+            StoreDatabase old(store);
+            if (!old.Open(name) || !old.DeleteDatabase())
+                return false;
+        }
+        StoreDatabase out(store);
+        if (!StoreDatabase::Create(store, name, type, sortKind, sortIdent) || !out.Open(name))
+            return false;
+        for (const StoreRecord& record : records) {
+            if (!out.AddRecord(record))
+                return false;
+        }
+        return true;
+    };
     StoreTransaction transaction(store);
     for (UserDb db : {UserDb::UpperA, UserDb::LowerA, UserDb::UpperB, UserDb::LowerB,
                       UserDb::Aerobic, UserDb::Food}) {
         const int i = static_cast<int>(db);
-        const QString& name = user.DbName(db);
-        if (StoreDatabase::Exists(store, name)) {
-            StoreDatabase old(store);
-            if (!old.Open(name) || !old.DeleteDatabase())
-                return storeFailed();
-        }
-        StoreDatabase out(store);
-        if (!StoreDatabase::Create(store, name, kDatabaseType, PropKind::FileTime, kDayKeyIdent) ||
-            !out.Open(name))
+        if (!replace(user.DbName(db), kDatabaseType, PropKind::FileTime, kDayKeyIdent,
+                     contents[i]))
             return storeFailed();
-        for (const StoreRecord& record : contents[i]) {
-            if (!out.AddRecord(record))
+        host.StepIt();
+    }
+    if (withLists) {
+        for (const ListContents& list : lists) {
+            if (!replace(list.name, kDatabaseType, PropKind::Text, kListItemIdent, list.records))
                 return storeFailed();
         }
-        host.StepIt();
     }
     if (!transaction.Commit())
         return storeFailed();
@@ -245,24 +433,57 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
     return true;
 }
 
+bool TakeSafetyCopy(RecordStore& store, const QString& userName, const QString& documentsDir,
+                    const QString& kind, const QDateTime& now, QString* path, QString* error,
+                    bool withLists) {
+    std::array<QString, 6> userDbs;
+    for (int i = 0; i < 6; ++i)
+        userDbs[i] = CurrentUser::DbNameFor(static_cast<UserDb>(i), userName);
+    std::vector<VolumeDb> dbs = UserVolumeDbs(userDbs, true);
+    if (withLists) {
+        for (const QString& name : SafetyCopyLists()) {
+            if (!StoreDatabase::Exists(store, name))
+                continue;
+            VolumeDb db;
+            db.from = db.to = name;
+            db.type = kDatabaseType;
+            db.sortKind = PropKind::Text;
+            db.sortIdent = kListItemIdent;
+            dbs.push_back(db);
+        }
+    }
+    const QString display = userName.isEmpty() ? kDefaultUserName : userName;
+    *path = SafetyCopyPath(documentsDir, display, kind, now);
+    VolumeFailure failure;
+    if (!WriteVolume(store, dbs, *path, {}, failure)) {
+        *error = failure.detail.isEmpty() ? failure.status : failure.detail;
+        return false;
+    }
+    // Only now that the new copy is whole do the oldest ones go.
+    const QStringList copies = SafetyCopies(documentsDir, display, kind);
+    for (qsizetype i = 0; i + kSafetyCopiesKept < copies.size(); ++i) {
+        QFile::remove(copies[i]);
+        QFile::remove(ChecksumPath(copies[i]));
+    }
+    return true;
+}
+
 bool SaveSafetyBackup(RecordStore& store, const QString& userName, const QString& documentsDir,
                       const QString& suffix, QString* path, QString* error) {
-    std::array<QString, 6> dbs;
-    for (int i = 0; i < 6; ++i)
-        dbs[i] = CurrentUser::DbNameFor(static_cast<UserDb>(i), userName);
-    const QString display = userName.isEmpty() ? kDefaultUserName : userName;
-    *path = BackupPath(documentsDir, display, suffix);
-    VolumeFailure failure;
-    if (WriteVolume(store, dbs, *path, true, {}, failure))
-        return true;
-    *error = failure.detail.isEmpty() ? failure.status : failure.detail;
-    return false;
+    QString kind = suffix;
+    if (kind.startsWith(QLatin1Char('.')))
+        kind.remove(0, 1);
+    if (kind.endsWith(kBackupSuffix))
+        kind.chop(kBackupSuffix.size());
+    return TakeSafetyCopy(store, userName, documentsDir, kind, QDateTime::currentDateTime(), path,
+                          error);
 }
 
 UserDeletion DeleteUserWithBackup(RecordStore& store, const QString& userName,
-                                  const QString& documentsDir, QString* backupPath,
-                                  QString* error) {
-    if (!SaveSafetyBackup(store, userName, documentsDir, kBeforeDeleteSuffix, backupPath, error))
+                                  const QString& documentsDir, QString* backupPath, QString* error,
+                                  const QDateTime& now) {
+    if (!TakeSafetyCopy(store, userName, documentsDir, kBeforeDelete,
+                        now.isValid() ? now : QDateTime::currentDateTime(), backupPath, error))
         return UserDeletion::BackupFailed;
     // DeleteUserData answers a refused commit as a missing entry: the store's message tells them
     // apart, so that a full disk is not reported as a user that was never there.

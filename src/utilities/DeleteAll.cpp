@@ -42,8 +42,9 @@ DeleteAllOutcome DeleteAll(RecordStore& store, const QString& documentsDir, Util
     }
     QString backupPath;
     QString error;
-    if (!SaveSafetyBackup(store, QString(), documentsDir, kBeforeDeleteSuffix, &backupPath,
-                          &error)) {
+    // The lists too: they are the person's own exercises and foods, and Delete removes them.
+    if (!TakeSafetyCopy(store, QString(), documentsDir, kBeforeDelete, host.Now(), &backupPath,
+                        &error, true)) {
         host.SetStatus(QStringLiteral("Cancelled."));
         host.Message(QStringLiteral("Nothing was deleted: the Default user's data could not be "
                                     "saved first.  ") +
@@ -69,10 +70,13 @@ DeleteAllOutcome DeleteAll(RecordStore& store, const QString& documentsDir, Util
     host.Message(QStringLiteral(
         "Database Deleted.  Zelmora will now close.  If you restart Zelmora, blank databases "
         "will be recreated.  Or you may now remove the program."));
-    host.Message(QStringLiteral("Your data was saved first in ") +
-                 QFileInfo(backupPath).fileName() +
-                 QStringLiteral(" in your documents folder.  To bring it back, rename it to "
-                                "Default.zel and choose Restore."));
+    const QString saved = QFileInfo(backupPath).fileName();
+    host.Message(QStringLiteral("Your data was saved first in ") + saved +
+                 QStringLiteral(" in your documents folder, with your lists.  To bring it back, "
+                                "rename it to Default.zel and ") +
+                 saved +
+                 QStringLiteral(".sha256 to Default.zel.sha256, then choose Restore and click OK "
+                                "when asked about the lists."));
     return DeleteAllOutcome::Deleted;
 }
 

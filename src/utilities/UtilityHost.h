@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -39,6 +40,8 @@ public:
     virtual void MovePagesTo(const QDate& date) { (void)date; }
     virtual void MovePagesToNow() {}
     virtual void ReloadPages() {}
+    // The local time that dates the safety copies.
+    virtual QDateTime Now() const { return QDateTime::currentDateTime(); }
 
 protected:
     // The status or the bar changed.
@@ -61,6 +64,7 @@ public:
     void MovePagesTo(const QDate& date) override;
     void MovePagesToNow() override;
     void ReloadPages() override;
+    QDateTime Now() const override { return now.isValid() ? now : UtilityHost::Now(); }
 
     // A confirm dialog answered with OK and the typed text ("" when not require-yes), or Cancel.
     void AnswerOk(const QString& typed = QString()) { answers_.push_back({true, typed}); }
@@ -71,6 +75,7 @@ public:
     QStringList statuses;       // every status set, in order
     QStringList events;         // "status: ...", "pos: N", "message: ...", "pages: ..."
     int reloads = 0;
+    QDateTime now;  // invalid: the system clock
 
 protected:
     void Changed() override;

@@ -22,6 +22,7 @@ namespace {
 using test::AddRecord;
 using test::CreateUserDbs;
 using test::Day;
+using test::FileBytes;
 using test::Snapshot;
 using test::UserDbName;
 
@@ -124,18 +125,19 @@ TEST(Cli, UsersBackupRestoreAndCheckTellWhatTheUtilitiesDialogTells) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(RestoreConfirmText("Ann"))) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith("Cancelled.\n")) << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(f.doc("Ann.before-restore.zel")));
+    EXPECT_TRUE(SafetyCopies(f.docs(), "Ann", kBeforeRestore).isEmpty());
     r = f.Cli({"--yes", "restore", "Ann"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err,
-              "Restoring...\nRestore successful!\nPrevious data saved in Ann.before-restore.zel\n");
+    ASSERT_EQ(SafetyCopies(f.docs(), "Ann", kBeforeRestore).size(), 1);
+    EXPECT_EQ(r.err, "Restoring...\nRestore successful!\nPrevious data saved in " +
+                         QFileInfo(SafetyCopies(f.docs(), "Ann", kBeforeRestore)[0]).fileName() +
+                         "\n");
     {
         auto store = f.Open();
         ASSERT_TRUE(store);
         EXPECT_EQ(Snapshot(*store, "Ann"), before);
         EXPECT_EQ(Snapshot(*store), ownDefault);
     }
-    EXPECT_TRUE(QFile::exists(f.doc("Ann.before-restore.zel")));
 
     r = f.Cli({"check"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
@@ -176,7 +178,7 @@ TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
         EXPECT_TRUE(r.err.endsWith(c.err)) << r.err.toStdString();
     }
     EXPECT_EQ(test::FileBytes(f.storePath()), store);
-    EXPECT_FALSE(QFile::exists(f.doc("Ann.before-restore.zel")));
+    EXPECT_TRUE(SafetyCopies(f.docs(), "Ann", kBeforeRestore).isEmpty());
     EXPECT_EQ(f.LastUser(), "Ann");
 
     // A folder without a store stays without one.
@@ -190,6 +192,67 @@ TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
 
 // export-csv asks as restore does; import-csv reads what it wrote into another user, and refuses
 // a file that is not the export's, naming it and its line.
+// A store that cannot be opened: the refusal names the way back, and --replace-damaged moves
+// it aside whole and restores the user's backup into a new store; the other users with a
+// backup are listed again, each to be restored on its own.
+TEST(Cli, RestoreReplaceDamagedMovesTheStoreAsideAndRestoresIntoANewOne) {
+    CliFolder f;
+    ASSERT_EQ(f.Cli({"backup", "Ann"}).status, 0);
+    ASSERT_EQ(f.Cli({"backup", "Default"}).status, 0);
+    std::vector<std::vector<StoreRecord>> ann, own;
+    {
+        auto store = f.Open();
+        ASSERT_TRUE(store);
+        ann = Snapshot(*store, "Ann");
+        own = Snapshot(*store);
+    }
+    // Sound: nothing is moved.
+    Outcome r = f.Cli({"--yes", "restore", "--replace-damaged", "Ann"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("without --replace-damaged")) << r.err.toStdString();
+    EXPECT_EQ(QDir(f.data()).entryList({"store.db.damaged-*"}, QDir::Files), QStringList());
+
+    // Damaged everywhere but in its header.
+    QByteArray bytes;
+    {
+        QFile file(f.storePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(100));
+        ASSERT_GT(file.write(QByteArray(file.size() - 100, '\x77')), 0);
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    r = f.Cli({"users"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("restore --replace-damaged")) << r.err.toStdString();
+
+    // Answered no: nothing moved.
+    r = f.Cli({"restore", "--replace-damaged", "Ann"}, "n\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(FileBytes(f.storePath()), bytes);
+
+    r = f.Cli({"--yes", "restore", "--replace-damaged", "Ann"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList aside = QDir(f.data()).entryList({"store.db.damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(FileBytes(QDir(f.data()).filePath(aside[0])), bytes);
+    EXPECT_TRUE(r.err.contains("zelmora-cli restore Default")) << r.err.toStdString();
+    {
+        auto store = f.Open();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(Snapshot(*store, "Ann"), ann);
+    }
+    r = f.Cli({"users"});
+    EXPECT_EQ(r.out, "Ann\nDefault\n");
+    r = f.Cli({"--yes", "restore", "Default"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    auto store = f.Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(Snapshot(*store), own);
+    EXPECT_EQ(Snapshot(*store, "Ann"), ann);
+}
+
 TEST(Cli, ExportCsvAndImportCsv) {
     CliFolder f;
     const QStringList files = {kCsvUpper, kCsvUpper2, kCsvLower, kCsvLower2, kCsvAerobic, kCsvFood};

@@ -254,6 +254,8 @@ TEST(ListEdit, UserListRefusesNamesThatCannotBeFileNames) {
                              "<b>",
                              "\"q\"",
                              "tab\tx",
+                             "Default.before-restore",
+                             "Ann.Before-Delete",
                              QString(129, QChar('x'))};
     for (const QString& name : bad) {
         u.host().messages.clear();
@@ -266,8 +268,9 @@ TEST(ListEdit, UserListRefusesNamesThatCannotBeFileNames) {
     EXPECT_EQ(kBadUserNameMessage,
               "This name cannot be used for a user.  A user name becomes part of file names, so "
               "it may not contain / \\ : * ? \" < > | or control characters, may not be \".\" or "
-              "\"..\" or a device name such as CON, may not begin or end with a blank, and may "
-              "have at most 128 characters.");
+              "\"..\" or a device name such as CON, may not begin or end with a blank, may not "
+              "end in .before-restore, .before-delete or .before-import (the names of the safety "
+              "copies), and may have at most 128 characters.");
     // An ordinary name goes in; the same rules do not apply to other lists.
     Type(e.dlg, "Ann");
     e.dlg.OnAdd();

@@ -15,6 +15,7 @@
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"
 #include "store/Users.h"
+#include "utilities/BackupRestore.h"
 
 namespace zel {
 namespace {
@@ -267,7 +268,7 @@ TEST(ManageUsers, DeletingAnnRemovesExactlyHerSixDatabases) {
     EXPECT_FALSE(ListHasItem(u.store(), kUserList, "Ann"));
     EXPECT_EQ(s.user(), "Bob");
     // Her data was saved first.
-    EXPECT_TRUE(QFileInfo(u.documentsDir() + "/Ann.before-delete.zel").isFile());
+    EXPECT_EQ(SafetyCopies(u.documentsDir(), "Ann", kBeforeDelete).size(), 1);
 }
 
 TEST(ManageUsers, DeleteUnlessExactlyYesIsCancelled) {

@@ -185,6 +185,8 @@ TEST(RegistryValues, AFullDiskFailsTheWriteAndKeepsTheFileWhole) {
         EXPECT_FALSE(registry->SetString(kLastUserValue, QString(9000, QLatin1Char('b'))));
         EXPECT_TRUE(registry->LastError().contains(QDir::toNativeSeparators(path)))
             << registry->LastError().toStdString();
+        EXPECT_TRUE(registry->LastError().contains(QStringLiteral("the disk is full")))
+            << registry->LastError().toStdString();
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), before);
         file.close();

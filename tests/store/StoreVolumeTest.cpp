@@ -59,7 +59,7 @@ TEST_F(StoreVolumeTest, CreateReplacesOnlyWhenCommitted) {
         EXPECT_FALSE(QFile::exists(path()));  // nothing in place before it is complete
         ASSERT_TRUE(volume->Commit(&error)) << error.toStdString();
     }
-    EXPECT_EQ(Files(), QStringList{"Default.zel"});
+    EXPECT_EQ(Files(), (QStringList{"Default.zel", "Default.zel.sha256"}));
     {
         auto volume = StoreVolume::Mount(path(), &error);
         ASSERT_TRUE(volume) << error.toStdString();
@@ -83,7 +83,7 @@ TEST_F(StoreVolumeTest, CreateReplacesOnlyWhenCommitted) {
         ASSERT_TRUE(volume);
         WriteDatabase(volume->Store(), "BkUpperA", 1);
     }
-    EXPECT_EQ(Files(), QStringList{"Default.zel"});
+    EXPECT_EQ(Files(), (QStringList{"Default.zel", "Default.zel.sha256"}));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), first);
     file.close();
@@ -132,7 +132,7 @@ TEST_F(StoreVolumeTest, MountedVolumeIsReadOnly) {
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
-    EXPECT_EQ(Files(), QStringList{"Default.zel"});
+    EXPECT_EQ(Files(), (QStringList{"Default.zel", "Default.zel.sha256"}));
 
     EXPECT_FALSE(StoreVolume::Mount(dir_.filePath("Ann.zel"), &error));
     EXPECT_TRUE(error.contains("Ann.zel"));

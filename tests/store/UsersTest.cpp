@@ -89,7 +89,8 @@ TEST(Users, NamesThatCannotBeFileNamesAreRefused) {
     for (const QString& good :
          {QString("Ann"), QString("Mary Jo"), QString("O'Neil"), QString("Zoë"), QString("a.b"),
           QString("..."), QString("CONSOLE"), QString("COM0"), QString("LPT10"), QString("Nully"),
-          QString("Ann."), longest})
+          QString("Ann."), QString("Ann.before"), QString("Ann.before-restored"),
+          QString("before-delete"), longest})
         EXPECT_TRUE(IsAcceptableUserName(good)) << good.toStdString();
     for (const QString& bad : {QString(),
                                QString("../Ann"),
@@ -117,6 +118,11 @@ TEST(Users, NamesThatCannotBeFileNamesAreRefused) {
                                QString("LPT9"),
                                QString("COM5.tar.gz"),
                                QString("CON .zel"),
+                               // They would be taken for the safety copies of another user.
+                               QString("Default.before-restore"),
+                               QString("Ann.before-delete"),
+                               QString("Ann.BEFORE-Import"),
+                               QString("Ann.before-restore-2026-12-18T211530"),
                                longest + "a"})
         EXPECT_FALSE(IsAcceptableUserName(bad)) << bad.toStdString();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include "store/NamedLists.h"
 #include "store/StoreVolume.h"
 #include "store/Users.h"
+#include "support/FullDisk.h"
 #include "support/TempStore.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/UtilitiesTestData.h"
@@ -80,8 +82,13 @@ TEST(Backup, WritesSixDatabasesOfTypeZeroPropertyForPropertyIntoDisplayNameDotZe
         ASSERT_TRUE(Backup(t.store(), who, docs.path(), host));
 
         const QString file = docs.file((user.isEmpty() ? "Default" : user) + ".zel");
+        const QString name = QFileInfo(file).fileName();
         EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files),
-                  QStringList{QFileInfo(file).fileName()});
+                  (QStringList{name, name + ".sha256"}));
+        // In sha256sum's format, so that "sha256sum -c" checks it too.
+        EXPECT_EQ(FileBytes(file + ".sha256"),
+                  QCryptographicHash::hash(FileBytes(file), QCryptographicHash::Sha256).toHex() +
+                      "  " + name.toUtf8() + "\n");
         QString error;
         auto volume = StoreVolume::Mount(file, &error);
         ASSERT_TRUE(volume) << error.toStdString();
@@ -148,7 +155,30 @@ TEST(Backup, ASecondBackupReplacesTheFirstEntirely) {
     EXPECT_TRUE(ReadAll(volume->Store(), "BkAerobic").empty());
     EXPECT_EQ(ReadAll(volume->Store(), "BkFood"), std::vector<StoreRecord>{SeedRecord()});
     EXPECT_EQ(ReadAll(volume->Store(), "BkUpperA").size(), 4u);
-    EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files), QStringList{"Default.zel"});
+    EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files),
+              (QStringList{"Default.zel", "Default.zel.sha256"}));
+    EXPECT_EQ(CheckVolumeFile(docs.file("Default.zel")), VolumeFileCheck::Sound);
+}
+
+// A killed backup leaves its temporary volume, journal and checksum; the next backup of that
+// name removes them, and nobody else's.
+TEST(Backup, RemovesTheTemporaryFilesAKilledBackupOfItsNameLeft) {
+    TempStore t;
+    Docs docs;
+    CreateUserDbs(t.store());
+    const QStringList stale = {"Default.zel.Ab12cD.tmp", "Default.zel.Ab12cD.tmp-journal",
+                               "Default.zel.sha256.x9Y8z7.tmp"};
+    const QStringList others = {"Ann.zel.Ab12cD.tmp", "Default.zel.notes.tmp", "Default.zel.tmp"};
+    for (const QString& name : stale + others) {
+        QFile f(docs.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'x'));
+    }
+    RecordingHost host;
+    ASSERT_TRUE(Backup(t.store(), CurrentUser(), docs.path(), host));
+    QStringList expected = others + QStringList{"Default.zel", "Default.zel.sha256"};
+    expected.sort();
+    EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 struct BackupFailure {
@@ -175,10 +205,12 @@ TEST_P(FailedBackup, KeepsThePreviousFileByteForByteAndNeverReportsCompletion) {
     EXPECT_FALSE(Backup(t.store(), CurrentUser(), docs.path(), host));
     EXPECT_EQ(host.Status(), c.status);
     EXPECT_EQ(host.Pos(), 0);
-    EXPECT_EQ(host.messages, c.messages);
+    EXPECT_EQ(host.messages.join("|").toStdString(), c.messages.join("|").toStdString());
     EXPECT_EQ(FileBytes(docs.file("Default.zel")), before);
+    EXPECT_EQ(CheckVolumeFile(docs.file("Default.zel")), VolumeFileCheck::Sound);
     // Nothing half-written is left beside it.
-    EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Default.zel"});
+    EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Default.zel", "Default.zel.sha256"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,7 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          "WHERE d.name = 'Zel2BLowerBody')");
                           },
                           "Data access error",
-                          {"Data access error"}}),
+                          // The day and the database, so that the user can find it.
+                          {"Data access error\nThe record of 2024-03-08 in Zel2BLowerBody is "
+                           "damaged, so nothing was saved and the previous file is kept.  Run "
+                           "'zelmora-cli check' to find every damaged record."}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Backup, ADocumentsFolderTakenByAFileReportsTheFailure) {
@@ -239,6 +274,7 @@ TEST(Restore, BringsBackEveryRecordInDayKeyOrderAndKeepsASafetyBackup) {
     AddRecord(target.store(), UserDbName(UserDb::Food, "Ann"), Day(QDate(2026, 1, 1)));
     const auto previous = Snapshot(target.store(), "Ann");
     RecordingHost host;
+    host.now = QDateTime(QDate(2026, 12, 18), QTime(21, 15, 30));
     host.AnswerOk();
     ASSERT_TRUE(Restore(target.store(), ann, docs.path(), host));
     EXPECT_EQ(Snapshot(target.store(), "Ann"), expected);
@@ -253,11 +289,15 @@ TEST(Restore, BringsBackEveryRecordInDayKeyOrderAndKeepsASafetyBackup) {
               host.events.indexOf("message: Restore successful!"));
     EXPECT_EQ(host.events.filter("pos: ").mid(0, 6),
               (QStringList{"pos: 0", "pos: 20", "pos: 40", "pos: 60", "pos: 80", "pos: 100"}));
-    EXPECT_EQ(host.Status(), "Previous data saved in Ann.before-restore.zel");
+    EXPECT_EQ(host.Status(), "Previous data saved in Ann.before-restore-2026-12-18T211530.zel");
 
-    // The safety file undoes the restore.
+    // The safety file, renamed with its checksum, undoes the restore.
+    const QString copy = docs.file("Ann.before-restore-2026-12-18T211530.zel");
+    EXPECT_EQ(CheckVolumeFile(copy), VolumeFileCheck::Sound);
     ASSERT_TRUE(QFile::remove(docs.file("Ann.zel")));
-    ASSERT_TRUE(QFile::rename(docs.file("Ann.before-restore.zel"), docs.file("Ann.zel")));
+    ASSERT_TRUE(QFile::remove(docs.file("Ann.zel.sha256")));
+    ASSERT_TRUE(QFile::rename(copy, docs.file("Ann.zel")));
+    ASSERT_TRUE(QFile::rename(copy + ".sha256", docs.file("Ann.zel.sha256")));
     RecordingHost undo;
     undo.AnswerOk();
     ASSERT_TRUE(Restore(target.store(), ann, docs.path(), undo));
@@ -283,7 +323,10 @@ struct RestoreFailure {
     bool confirm = true;
 };
 
-void EditVolume(const QString& path, const char* sql) {
+// Edits the volume as a hand would, without its checksum: restore checks it in full.
+void EditVolume(const QString& path, const char* sql, bool keepChecksum = false) {
+    if (!keepChecksum)
+        QFile::remove(path + ".sha256");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -317,7 +360,23 @@ TEST_P(FailedRestore, ChangesNothingOfTheUsersDataNorTheFile) {
     EXPECT_EQ(host.messages, c.messages);
     EXPECT_EQ(host.Pos(), 0);
     EXPECT_EQ(host.reloads, 0);
-    EXPECT_FALSE(QFile::exists(docs.file("Default.before-restore.zel")));
+    EXPECT_TRUE(SafetyCopies(docs.path(), "Default", kBeforeRestore).isEmpty());
+}
+
+void FlipByte(const QString& path, qint64 at) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    char c = 0;
+    ASSERT_TRUE(f.getChar(&c));
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_TRUE(f.putChar(static_cast<char>(c ^ 0x10)));
+}
+
+void CutTail(const QString& path, qint64 bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() - bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -366,7 +425,42 @@ INSTANTIATE_TEST_SUITE_P(
                            ASSERT_TRUE(f.resize(f.size() / 2));
                        },
                        "Restoring...",
-                       {kMountMessage}},
+                       {kMountMessage + "\nthe file is damaged"}},
+        // SQLite reads a missing last byte as zero: the size gives it away, checksum or not.
+        RestoreFailure{"LastByteCut",
+                       [](const QString& p) { CutTail(p, 1); },
+                       "Restoring...",
+                       {kMountMessage + "\nthe file is damaged"}},
+        RestoreFailure{"LastByteCutWithoutChecksum",
+                       [](const QString& p) {
+                           QFile::remove(p + ".sha256");
+                           CutTail(p, 1);
+                       },
+                       "Restoring...",
+                       {kMountMessage + "\nthe file is damaged"}},
+        // A byte of a record's text changed: it still decodes, only the checksum tells.
+        RestoreFailure{"ByteFlippedInARecord",
+                       [](const QString& p) {
+                           const qint64 at = FileBytes(p).lastIndexOf(QByteArray("r\0u\0n\0"));
+                           ASSERT_GT(at, 0);
+                           FlipByte(p, at);
+                       },
+                       "Restoring...",
+                       {kMountMessage + "\nthe checksum does not match"}},
+        RestoreFailure{"EditedBesideItsChecksum",
+                       [](const QString& p) {
+                           EditVolume(p, "UPDATE records SET props = props || x'00'", true);
+                       },
+                       "Restoring...",
+                       {kMountMessage + "\nthe checksum does not match"}},
+        RestoreFailure{"NewerFormat",
+                       [](const QString& p) { EditVolume(p, "PRAGMA user_version = 99"); },
+                       "Restoring...",
+                       {kMountMessage + "\nthe file was written by a newer Zelmora"}},
+        RestoreFailure{"ForeignStore",
+                       [](const QString& p) { EditVolume(p, "PRAGMA application_id = 7"); },
+                       "Restoring...",
+                       {kMountMessage + "\nthe file is not a Zelmora backup"}},
         RestoreFailure{"NotAStoreFile",
                        [](const QString& p) {
                            QFile f(p);
@@ -374,26 +468,80 @@ INSTANTIATE_TEST_SUITE_P(
                            f.write(QByteArray(4096, '\x5a'));
                        },
                        "Restoring...",
-                       {kMountMessage}}),
+                       {kMountMessage + "\nthe file is not a Zelmora backup"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Restore, ASafetyBackupThatCannotBeWrittenStopsItBeforeAnythingIsReplaced) {
+TEST(Restore, ASafetyCopyThatCannotBeWrittenStopsItBeforeAnythingIsReplaced) {
+    test::FullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    TempStore t;
+    FillRich(t.store(), QString());
+    RecordingHost backup;
+    ASSERT_TRUE(Backup(t.store(), CurrentUser(), disk.Path(), backup));
+    AddRecord(t.store(), UserDbName(UserDb::UpperA), Day(QDate(2026, 2, 2)));
+    const auto before = Snapshot(t.store());
+    disk.Fill();
+    RecordingHost host;
+    host.AnswerOk();
+    EXPECT_FALSE(Restore(t.store(), CurrentUser(), disk.Path(), host));
+    EXPECT_EQ(Snapshot(t.store()), before);
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith("Nothing was restored"))
+        << host.messages[0].toStdString();
+    EXPECT_TRUE(host.messages[0].contains("the disk is full")) << host.messages[0].toStdString();
+    EXPECT_TRUE(host.messages[0].contains("Default.before-restore-"))
+        << host.messages[0].toStdString();
+    EXPECT_EQ(host.reloads, 0);
+    EXPECT_TRUE(SafetyCopies(disk.Path(), "Default", kBeforeRestore).isEmpty());
+}
+
+// Every restore keeps the data it replaced in a copy of its own; the five latest stay, the
+// oldest go only after a new one is whole, and nobody else's copies are touched.
+TEST(Restore, KeepsTheLastFiveDatedCopiesOfEachUserAndNeverOverwritesOne) {
     TempStore t;
     Docs docs;
     FillRich(t.store(), QString());
     RecordingHost backup;
     ASSERT_TRUE(Backup(t.store(), CurrentUser(), docs.path(), backup));
-    AddRecord(t.store(), UserDbName(UserDb::UpperA), Day(QDate(2026, 2, 2)));
-    const auto before = Snapshot(t.store());
-    ASSERT_TRUE(QDir(docs.path()).mkdir("Default.before-restore.zel"));  // its place taken
-    RecordingHost host;
-    host.AnswerOk();
-    EXPECT_FALSE(Restore(t.store(), CurrentUser(), docs.path(), host));
-    EXPECT_EQ(Snapshot(t.store()), before);
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].startsWith("Nothing was restored"))
-        << host.messages[0].toStdString();
-    EXPECT_EQ(host.reloads, 0);
+    // Copies that are not this user's restore copies.
+    for (const char* name : {"Default.before-restore.zel", "Default.before-delete-2020-01-01T000000.zel",
+                             "Ann.before-restore-2020-01-01T000000.zel"}) {
+        QFile f(docs.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    const QDateTime start(QDate(2026, 12, 18), QTime(21, 15, 30));
+    QStringList made;
+    for (int i = 0; i < 7; ++i) {
+        // Two restores within one second get two copies.
+        const QDateTime when = start.addSecs(i < 2 ? 0 : i);
+        AddRecord(t.store(), UserDbName(UserDb::Food), Day(QDate(2025, 1, 1).addDays(i)));
+        RecordingHost host;
+        host.now = when;
+        host.AnswerOk();
+        ASSERT_TRUE(Restore(t.store(), CurrentUser(), docs.path(), host));
+        made << host.Status().mid(QStringLiteral("Previous data saved in ").size());
+    }
+    EXPECT_EQ(made.mid(0, 3), (QStringList{"Default.before-restore-2026-12-18T211530.zel",
+                                           "Default.before-restore-2026-12-18T211530-2.zel",
+                                           "Default.before-restore-2026-12-18T211532.zel"}));
+    QStringList kept;
+    for (const QString& path : SafetyCopies(docs.path(), "Default", kBeforeRestore)) {
+        kept << QFileInfo(path).fileName();
+        EXPECT_EQ(CheckVolumeFile(path), VolumeFileCheck::Sound);
+        EXPECT_TRUE(QFile::exists(path + ".sha256"));
+    }
+    EXPECT_EQ(kept, made.mid(2));
+    // Each holds the data of the moment it was taken: the backup's and one new day.
+    QString error;
+    auto last = StoreVolume::Mount(docs.file(made.last()), &error);
+    ASSERT_TRUE(last) << error.toStdString();
+    EXPECT_EQ(ReadAll(last->Store(), "BkFood").size(), 4u + 1u);
+    for (const char* name : {"Default.before-restore.zel", "Default.before-delete-2020-01-01T000000.zel",
+                             "Ann.before-restore-2020-01-01T000000.zel"})
+        EXPECT_EQ(FileBytes(docs.file(name)), QByteArray("kept")) << name;
+    EXPECT_FALSE(QFile::exists(docs.file(made[0] + ".sha256")));
 }
 
 TEST(DeleteUser, SavesTheUsersDataFirstAndKeepsItWhenTheSaveFails) {
@@ -407,21 +555,28 @@ TEST(DeleteUser, SavesTheUsersDataFirstAndKeepsItWhenTheSaveFails) {
     const auto ann = Snapshot(t.store(), "Ann");
     const auto bob = Snapshot(t.store(), "Bob");
 
-    ASSERT_TRUE(QDir(docs.path()).mkdir("Bob.before-delete.zel"));
+    // A documents folder that cannot be made: Bob's copy fails.
+    const QString blocked = docs.file("taken");
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     QString path, error;
-    EXPECT_EQ(DeleteUserWithBackup(t.store(), "Bob", docs.path(), &path, &error),
+    EXPECT_EQ(DeleteUserWithBackup(t.store(), "Bob", blocked, &path, &error),
               UserDeletion::BackupFailed);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Snapshot(t.store(), "Bob"), bob);
     EXPECT_TRUE(ListHasItem(t.store(), kUserList, "Bob"));
 
-    EXPECT_EQ(DeleteUserWithBackup(t.store(), "Ann", docs.path(), &path, &error),
+    EXPECT_EQ(DeleteUserWithBackup(t.store(), "Ann", docs.path(), &path, &error,
+                                   QDateTime(QDate(2026, 5, 1), QTime(7, 0, 9))),
               UserDeletion::Deleted);
-    EXPECT_EQ(QFileInfo(path).fileName(), "Ann.before-delete.zel");
+    EXPECT_EQ(QFileInfo(path).fileName(), "Ann.before-delete-2026-05-01T070009.zel");
     EXPECT_FALSE(StoreDatabase::Exists(t.store(), UserDbName(UserDb::UpperA, "Ann")));
 
     // Renamed to Ann.zel, the file brings her back.
     ASSERT_TRUE(QFile::rename(path, docs.file("Ann.zel")));
+    ASSERT_TRUE(QFile::rename(path + ".sha256", docs.file("Ann.zel.sha256")));
     CurrentUser who;
     ASSERT_TRUE(test::MakeCurrent(who, "Ann"));
     RecordingHost host;

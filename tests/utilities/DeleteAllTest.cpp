@@ -61,9 +61,13 @@ TEST(DeleteAll, DeletesTheDefaultUsersDataAndSeventeenListsAfterSavingThem) {
     TempStore t;
     QTemporaryDir docs;
     FillDevice(t.store());
+    // A person's own entry, which no default list brings back.
+    ASSERT_EQ(AddListItem(t.store(), "ZelCarbList", "Spelt"), ListEdit::Done);
     const auto defaults = Snapshot(t.store());
     const auto ann = Snapshot(t.store(), "Ann");
+    const QStringList carbs = ReadListItems(t.store(), "ZelCarbList");
     RecordingHost host;
+    host.now = QDateTime(QDate(2026, 12, 18), QTime(21, 15, 30));
     host.AnswerOk("yes");
     ASSERT_EQ(DeleteAll(t.store(), docs.path(), host), DeleteAllOutcome::Deleted);
 
@@ -75,20 +79,41 @@ TEST(DeleteAll, DeletesTheDefaultUsersDataAndSeventeenListsAfterSavingThem) {
                                  "Zel2BLowerBodyAnn", "Zel2BUpperBodyAnn", "Zel2FoodAnn",
                                  "ZelCourseList", "ZelUserList"}));
     EXPECT_EQ(Snapshot(t.store(), "Ann"), ann);
+    const QString copy = "Default.before-delete-2026-12-18T211530.zel";
     EXPECT_EQ(host.messages,
               (QStringList{kClosing,
-                           "Your data was saved first in Default.before-delete.zel in your "
-                           "documents folder.  To bring it back, rename it to Default.zel and "
-                           "choose Restore."}));
+                           "Your data was saved first in " + copy +
+                               " in your documents folder, with your lists.  To bring it back, "
+                               "rename it to Default.zel and " +
+                               copy +
+                               ".sha256 to Default.zel.sha256, then choose Restore and click OK "
+                               "when asked about the lists."}));
 
-    // The safety file brings the data back after the restart has made blank databases.
+    // After the restart has made blank databases and default lists, the copy brings the data
+    // back, and the lists only when asked.
     CreateUserDbs(t.store());
-    ASSERT_TRUE(
-        QFile::rename(docs.filePath("Default.before-delete.zel"), docs.filePath("Default.zel")));
-    RecordingHost restore;
-    restore.AnswerOk();
-    ASSERT_TRUE(Restore(t.store(), CurrentUser(), docs.path(), restore));
+    for (const NamedListInfo& list : NamedLists())
+        ASSERT_TRUE(EnsureNamedList(t.store(), list.name));
+    const QStringList fresh = ReadListItems(t.store(), "ZelCarbList");
+    ASSERT_FALSE(fresh.contains("Spelt"));
+    ASSERT_TRUE(QFile::rename(docs.filePath(copy), docs.filePath("Default.zel")));
+    ASSERT_TRUE(QFile::rename(docs.filePath(copy + ".sha256"), docs.filePath("Default.zel.sha256")));
+    RecordingHost dataOnly;
+    dataOnly.AnswerOk();
+    dataOnly.AnswerCancel();
+    ASSERT_TRUE(Restore(t.store(), CurrentUser(), docs.path(), dataOnly));
+    EXPECT_EQ(dataOnly.confirmations.size(), 2);
+    EXPECT_EQ(dataOnly.confirmations.value(1), RestoreListsConfirmText());
     EXPECT_EQ(Snapshot(t.store()), defaults);
+    EXPECT_EQ(ReadListItems(t.store(), "ZelCarbList"), fresh);
+
+    RecordingHost withLists;
+    withLists.AnswerOk();
+    withLists.AnswerOk();
+    ASSERT_TRUE(Restore(t.store(), CurrentUser(), docs.path(), withLists));
+    EXPECT_EQ(Snapshot(t.store()), defaults);
+    EXPECT_EQ(ReadListItems(t.store(), "ZelCarbList"), carbs);
+    EXPECT_EQ(Snapshot(t.store(), "Ann"), ann);
 }
 
 TEST(DeleteAll, WithoutUpperBodyAOrWithoutASafetyBackupNothingIsDeleted) {
@@ -110,10 +135,15 @@ TEST(DeleteAll, WithoutUpperBodyAOrWithoutASafetyBackupNothingIsDeleted) {
     ASSERT_TRUE(StoreDatabase::Create(t.store(), "Zel2AUpperBody", kDatabaseType,
                                       PropKind::FileTime, kDayKeyIdent));
     before = StoreDatabase::Names(t.store());
-    ASSERT_TRUE(QDir(docs.path()).mkdir("Default.before-delete.zel"));
+    // A documents folder that cannot be made: the copy fails.
+    const QString taken = docs.filePath("taken");
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     RecordingHost blocked;
     blocked.AnswerOk("yes");
-    EXPECT_EQ(DeleteAll(t.store(), docs.path(), blocked), DeleteAllOutcome::BackupFailed);
+    EXPECT_EQ(DeleteAll(t.store(), taken, blocked), DeleteAllOutcome::BackupFailed);
     EXPECT_EQ(StoreDatabase::Names(t.store()), before);
     ASSERT_EQ(blocked.messages.size(), 1);
     EXPECT_TRUE(blocked.messages[0].startsWith("Nothing was deleted"));

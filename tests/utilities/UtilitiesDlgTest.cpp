@@ -16,6 +16,7 @@
 #include "store/Users.h"
 #include "utilities/CUtilitiesDlg.h"
 #include "utilities/CsvExport.h"
+#include "utilities/BackupRestore.h"
 #include "utilities/DeleteAll.h"
 #include "utilities/Version1Import.h"
 
@@ -198,7 +199,7 @@ TEST(UtilitiesDlg, DeleteAllWithYesDeletesAndEndsTheProgram) {
     EXPECT_TRUE(u.host().AllAnswered());
     EXPECT_TRUE(s.main.Finished());
     EXPECT_FALSE(StoreDatabase::Exists(u.store(), "Zel2AUpperBody"));
-    EXPECT_TRUE(QFile::exists(u.documentsDir() + "/Default.before-delete.zel"));
+    EXPECT_EQ(SafetyCopies(u.documentsDir(), "Default", kBeforeDelete).size(), 1);
     EXPECT_EQ(u.host().messages.size(), 2);
 }
 

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -60,47 +61,68 @@ QString DumpVolume(const QString& path) {
     return volume ? DumpStore(volume->Store()) : QStringLiteral("<damaged> ") + error;
 }
 
-// A safety backup is sound beside the store of before when it is the previous one or a whole
-// copy of the data as it was; beside the store of after it must be that copy.
+const QDateTime kEarlier(QDate(2026, 3, 1), QTime(8, 0, 0));
+const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 30, 15));
+
+// A safety copy taken by the action is sound when it is a whole copy of the data as the action
+// found it, or absent when the action ended before it; an earlier copy stays as it was.
 struct Safety {
-    QString file;  // in the documents folder
-    QString previous;
+    QString file;  // in the documents folder, the name the action gives it
     QString copyOfBefore;
-    QString storeBefore;
 };
 
-// Takes the previous safety backup now and the copy of the data as the action will find it
-// after `change` has run.
-void PrepareSafety(FaultWorld& w, const QString& user, const QString& suffix, Safety& safety,
-                   const std::function<void()>& change) {
+// Takes an earlier safety copy now, and the copy of the data as the action will find it after
+// `change` has run.
+void PrepareSafety(FaultWorld& w, const QString& user, const QString& kind, Safety& safety,
+                   const std::function<void()>& change, bool withLists = false) {
     QString path, error;
-    ASSERT_TRUE(SaveSafetyBackup(*w.store, user, w.dir, suffix, &path, &error))
+    ASSERT_TRUE(TakeSafetyCopy(*w.store, user, w.dir, kind, kEarlier, &path, &error, withLists))
         << error.toStdString();
-    safety.file = QFileInfo(path).fileName();
-    safety.previous = DumpVolume(path);
+    const QString previous = DumpVolume(path);
     change();
     QTemporaryDir elsewhere;
-    ASSERT_TRUE(SaveSafetyBackup(*w.store, user, elsewhere.path(), suffix, &path, &error))
+    ASSERT_TRUE(
+        TakeSafetyCopy(*w.store, user, elsewhere.path(), kind, kNow, &path, &error, withLists))
         << error.toStdString();
+    safety.file = QFileInfo(path).fileName();
     safety.copyOfBefore = DumpVolume(path);
-    ASSERT_NE(safety.previous, safety.copyOfBefore);
-    safety.storeBefore = DumpStore(*w.store);
+    ASSERT_NE(previous, safety.copyOfBefore);
+}
+
+// A checksum file is sound when it is its volume's, whatever the volume's folder.
+QString ChecksumState(const QString& sumPath) {
+    const QString volume = sumPath.chopped(7);
+    QFile file(sumPath);
+    const std::optional<QByteArray> digest = FileSha256(volume);
+    if (!file.open(QIODevice::ReadOnly) || !digest)
+        return QStringLiteral("unreadable");
+    return file.readAll() == ChecksumLine(*digest, volume) ? QStringLiteral("matches")
+                                                           : QStringLiteral("does not match");
 }
 
 QString State(FaultWorld& w, const Safety* safety = nullptr) {
-    const QString store = DumpStore(*w.store);
-    QString out = store;
+    QString out = DumpStore(*w.store);
     QStringList files = QDir(w.dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     files.removeIf([](const QString& f) { return f.startsWith(QLatin1String("store.db")); });
+    // A run again after a failure takes its copy under the next free name (stem-2.zel).
+    const QString stem = safety ? safety->file.chopped(4) : QString();
+    for (const QString& f : QStringList(files)) {
+        if (!safety || !f.startsWith(stem) || !f.endsWith(QLatin1String(".zel")))
+            continue;
+        const QString path = QDir(w.dir).filePath(f);
+        if (DumpVolume(path) == safety->copyOfBefore &&
+            ChecksumState(path + QStringLiteral(".sha256")) == QLatin1String("matches")) {
+            files.removeAll(f);
+            files.removeAll(f + QStringLiteral(".sha256"));
+        }
+    }
     out += QStringLiteral("files: ") + files.join(QLatin1Char(' ')) + QLatin1Char('\n');
     for (const QString& f : files) {
-        const QString dump = DumpVolume(QDir(w.dir).filePath(f));
-        if (safety && f == safety->file &&
-            (dump == safety->copyOfBefore ||
-             (dump == safety->previous && store == safety->storeBefore)))
-            out += f + QStringLiteral(": sound\n");
+        const QString path = QDir(w.dir).filePath(f);
+        if (f.endsWith(QLatin1String(".sha256")))
+            out += f + QStringLiteral(": ") + ChecksumState(path) + QLatin1Char('\n');
         else
-            out += f + QStringLiteral(":\n") + dump;
+            out += f + QStringLiteral(":\n") + DumpVolume(path);
     }
     return out;
 }
@@ -147,7 +169,7 @@ TEST(UtilitiesFaultLoop, RestoreReplacesAllSixDatabasesOrNone) {
     FaultAction a;
     a.prepare = [safety](FaultWorld& w) {
         FillUser(*w.store, QString());
-        PrepareSafety(w, QString(), kBeforeRestoreSuffix, *safety, [&w] {
+        PrepareSafety(w, QString(), kBeforeRestore, *safety, [&w] {
             AddDay(*w.store, QString(), kDay.addDays(2));
             RecordingHost host;
             ASSERT_TRUE(Backup(*w.store, CurrentUser(), w.dir, host));
@@ -156,6 +178,7 @@ TEST(UtilitiesFaultLoop, RestoreReplacesAllSixDatabasesOrNone) {
     };
     a.run = [](FaultWorld& w, QString* error) {
         RecordingHost host;
+        host.now = kNow;
         host.AnswerOk();
         const bool ok = Restore(*w.store, CurrentUser(), w.dir, host);
         *error = Told(host);
@@ -166,17 +189,51 @@ TEST(UtilitiesFaultLoop, RestoreReplacesAllSixDatabasesOrNone) {
     test::ExpectSoundOnFullDiskAndWriteErrors(a);
 }
 
-TEST(UtilitiesFaultLoop, SaveSafetyBackupKeepsThePreviousFileWhole) {
+// The copy taken before Delete, brought back with its lists over data and lists that moved on.
+TEST(UtilitiesFaultLoop, RestoreWithTheListsReplacesThemWithTheDataOrNone) {
+    auto safety = std::make_shared<Safety>();
+    FaultAction a;
+    a.prepare = [safety](FaultWorld& w) {
+        FillUser(*w.store, QString());
+        ASSERT_TRUE(CreateListIfMissing(*w.store, QStringLiteral("ZelCarbList"),
+                                        {QStringLiteral("Oats")}));
+        QString path, error;
+        ASSERT_TRUE(TakeSafetyCopy(*w.store, QString(), w.dir, kBeforeDelete, kEarlier, &path,
+                                   &error, true));
+        ASSERT_TRUE(QFile::rename(path, QDir(w.dir).filePath("Default.zel")));
+        ASSERT_TRUE(QFile::rename(path + ".sha256", QDir(w.dir).filePath("Default.zel.sha256")));
+        ASSERT_EQ(AddListItem(*w.store, QStringLiteral("ZelCarbList"), QStringLiteral("Rice")),
+                  ListEdit::Done);
+        PrepareSafety(
+            w, QString(), kBeforeRestore, *safety,
+            [&w] { AddDay(*w.store, QString(), kDay.addDays(2)); }, true);
+    };
+    a.run = [](FaultWorld& w, QString* error) {
+        RecordingHost host;
+        host.now = kNow;
+        host.AnswerOk();
+        host.AnswerOk();  // the lists too
+        const bool ok = Restore(*w.store, CurrentUser(), w.dir, host);
+        *error = Told(host);
+        ExpectTheCause(ok, *error);
+        return ok;
+    };
+    a.state = [safety](FaultWorld& w) { return State(w, safety.get()); };
+    test::ExpectSoundOnFullDiskAndWriteErrors(a);
+}
+
+TEST(UtilitiesFaultLoop, TakeSafetyCopyKeepsTheEarlierCopiesWhole) {
     FaultAction a;
     a.prepare = [](FaultWorld& w) {
         FillUser(*w.store, kAnn);
         QString path, error;
-        ASSERT_TRUE(SaveSafetyBackup(*w.store, kAnn, w.dir, kBeforeDeleteSuffix, &path, &error));
+        ASSERT_TRUE(
+            TakeSafetyCopy(*w.store, kAnn, w.dir, kBeforeImport, kEarlier, &path, &error));
         AddDay(*w.store, kAnn, kDay.addDays(2));
     };
     a.run = [](FaultWorld& w, QString* error) {
         QString path;
-        const bool ok = SaveSafetyBackup(*w.store, kAnn, w.dir, kBeforeDeleteSuffix, &path, error);
+        const bool ok = TakeSafetyCopy(*w.store, kAnn, w.dir, kBeforeImport, kNow, &path, error);
         EXPECT_FALSE(error->contains(QLatin1String(".tmp"))) << error->toStdString();
         return ok;
     };
@@ -191,12 +248,12 @@ TEST(UtilitiesFaultLoop, DeleteUserWithBackupDeletesAllOrNothing) {
         ASSERT_TRUE(EnsureUserList(*w.store));
         ASSERT_EQ(AddListItem(*w.store, kUserList, kAnn), ListEdit::Done);
         FillUser(*w.store, kAnn);
-        PrepareSafety(w, kAnn, kBeforeDeleteSuffix, *safety,
+        PrepareSafety(w, kAnn, kBeforeDelete, *safety,
                       [&w] { AddDay(*w.store, kAnn, kDay.addDays(2)); });
     };
     a.run = [](FaultWorld& w, QString* error) {
         QString path;
-        const UserDeletion d = DeleteUserWithBackup(*w.store, kAnn, w.dir, &path, error);
+        const UserDeletion d = DeleteUserWithBackup(*w.store, kAnn, w.dir, &path, error, kNow);
         EXPECT_FALSE(error->contains(QLatin1String(".tmp"))) << error->toStdString();
         return d == UserDeletion::Deleted;
     };
@@ -209,13 +266,16 @@ TEST(UtilitiesFaultLoop, DeleteAllDeletesAllOrNothing) {
     FaultAction a;
     a.prepare = [safety](FaultWorld& w) {
         FillUser(*w.store, QString());
-        ASSERT_TRUE(StoreDatabase::Create(*w.store, QStringLiteral("ZelCarbList"), kDatabaseType,
-                                          PropKind::Text, 1));
-        PrepareSafety(w, QString(), kBeforeDeleteSuffix, *safety,
-                      [&w] { AddDay(*w.store, QString(), kDay.addDays(2)); });
+        // A list with the user's own entries: the safety copy keeps it too.
+        ASSERT_TRUE(CreateListIfMissing(*w.store, QStringLiteral("ZelCarbList"),
+                                        {QStringLiteral("Oats"), QStringLiteral("Rice")}));
+        PrepareSafety(
+            w, QString(), kBeforeDelete, *safety,
+            [&w] { AddDay(*w.store, QString(), kDay.addDays(2)); }, true);
     };
     a.run = [](FaultWorld& w, QString* error) {
         RecordingHost host;
+        host.now = kNow;
         host.AnswerOk(QStringLiteral("yes"));
         const bool ok = DeleteAll(*w.store, w.dir, host) == DeleteAllOutcome::Deleted;
         *error = Told(host);
