@@ -91,7 +91,8 @@ bool RunImportCsv(CliContext& context, const CurrentUser& user, const QStringLis
             QStringLiteral("There is no folder %1.").arg(QDir::toNativeSeparators(dir)));
         return false;
     }
-    return ImportCsv(context.store, user, dir, context.host).outcome == CsvImportOutcome::Imported;
+    return ImportCsv(context.store, user, dir, context.folders.documents, context.host).outcome ==
+           CsvImportOutcome::Imported;
 }
 
 bool RunCheck(CliContext& context, const CurrentUser&, const QStringList&) {
