@@ -95,7 +95,8 @@ bool RunImportCsv(CliContext& context, const CurrentUser& user, const QStringLis
             QStringLiteral("There is no folder %1.").arg(QDir::toNativeSeparators(dir)));
         return false;
     }
-    return ImportCsv(context.store, user, dir, context.host).outcome == CsvImportOutcome::Imported;
+    return ImportCsv(context.store, user, dir, context.folders.documents, context.host).outcome ==
+           CsvImportOutcome::Imported;
 }
 
 bool RunCheck(CliContext& context, const CurrentUser&, const QStringList&) {
@@ -134,8 +135,9 @@ const CliCommand kCommands[] = {
      true, 0, RunExportCsv},
     {"import-csv", "[USER] DIR",
      "read the six .csv files of an export in DIR into USER's data, day\n"
-     "by day; nothing is imported unless all six are as export-csv\n"
-     "writes them",
+     "by day (a spreadsheet's re-saved files too); nothing is imported\n"
+     "unless all six can be read; keeps the data it replaces in\n"
+     "USER.before-import.zel",
      true, 1, RunImportCsv},
     {"check", "",
      "check the whole store and read every record: the exit status is 0\n"

@@ -1,23 +1,31 @@
-// CSV import: the six files of the CSV export read back into a user's six day databases, merged
-// into the days that exist as the version-1 import does (the file's fields are written over the
-// day's, every other property stays).
+// CSV import: the six files of the CSV export read back into a user's six day databases, each
+// day merged into the day that is there:
+//  - a header or measurement field the file holds replaces the stored one; an empty field
+//    leaves the stored one as it is;
+//  - a set is the unit of a strength day: a set the file holds (any of its five fields) replaces
+//    that set whole, every other set stays;
+//  - the meals of a food day are the stored ones and the file's together, put in time order as
+//    adding a meal does; a meal of the file replaces a stored meal at the same time (so that a
+//    second import of the same files changes nothing). More than fifteen refuses the import.
 //
-// Only the export's own format is read: every field quoted (a quote inside doubled), one comma
-// between fields, each line ended by 13 alone, the extra empty field on the data lines of the
-// aerobic and food files, the export's headers, and the system's 8-bit encoding. The columns are
-// read through the export's column tables. All six files are read and checked before anything is
-// written; a file that is not in the format is refused with its name and line (a line as the
-// export wrote it, so a text with a line break inside counts once), and nothing is imported.
-// The writing runs in one transaction.
+// The files are read as the export writes them and as a spreadsheet saves them again (see
+// CsvReader): quotes only where needed, numbers without quotes or decimals, any line end, the
+// extra empty field dropped or added, TRUE and FALSE. The columns are read through the export's
+// column tables; a value is refused when no page could enter it. Only regular files up to
+// kCsvMaxFileBytes are read.
+//
+// All six files are read and checked (and each food day against the stored one) before
+// anything is written; a file that is refused is named with its line, and nothing is imported.
+// Then the user's data is saved as display name + ".before-import.zel", and the writing runs in
+// one transaction. The files are read twice rather than held as records, so that the memory
+// stays near the size of the files.
 //
 // An empty first file of a body part is what the export writes for too few days; its second
 // file is then left over from an earlier export and is not read.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
-#include <QStringList>
-#include <vector>
+#include <QtGlobal>
 
 namespace zel {
 
@@ -25,21 +33,13 @@ class CurrentUser;
 class RecordStore;
 class UtilityHost;
 
-// The lines of one file, split into fields. extra: the line ended with the extra empty field.
-struct CsvLineRead {
-    QStringList fields;
-    bool extra = false;
-};
-
-// Splits the bytes of one file. False with the 1-based line and the reason when they are not in
-// the export's format.
-bool ReadCsvLines(const QByteArray& bytes, std::vector<CsvLineRead>* lines, int* badLine,
-                  QString* why);
+// Far above a hundred years of one user's days.
+inline constexpr qint64 kCsvMaxFileBytes = qint64(64) * 1024 * 1024;
 
 enum class CsvImportOutcome {
     Imported,
-    Refused,      // a file missing or not in the format: nothing written
-    StoreFailed,  // the store refused a write: the transaction rolled back
+    Refused,      // a file missing or not readable as the export's: nothing written
+    StoreFailed,  // the safety copy or a write failed: the transaction rolled back
 };
 
 struct CsvImportResult {
@@ -48,9 +48,9 @@ struct CsvImportResult {
     int days = 0;     // day records written, over all six databases
 };
 
-// Reads the six files from dir into the user's databases (created where missing). Reports on
-// the host's status line, bar and messages.
+// Reads the six files from dir into the user's databases (created where missing), after the
+// safety copy into documentsDir. Reports on the host's status line, bar and messages.
 CsvImportResult ImportCsv(RecordStore& store, const CurrentUser& user, const QString& dir,
-                          UtilityHost& host);
+                          const QString& documentsDir, UtilityHost& host);
 
 }  // namespace zel

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -279,6 +280,8 @@ TEST(Cli, ExportCsvAndImportCsv) {
     r = f.Cli({"import-csv", "Default", f.docs()});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith("Import successful!\n")) << r.err.toStdString();
+    // Default had a day of its own: it is saved before the import writes.
+    EXPECT_GT(QFileInfo(f.doc("Default.before-import.zel")).size(), 0);
     {
         auto store = f.Open();
         ASSERT_TRUE(store);
