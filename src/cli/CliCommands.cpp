@@ -137,7 +137,7 @@ const CliCommand kCommands[] = {
      "read the six .csv files of an export in DIR into USER's data, day\n"
      "by day (a spreadsheet's re-saved files too); nothing is imported\n"
      "unless all six can be read; keeps the data it replaces in\n"
-     "USER.before-import.zel",
+     "a dated USER.before-import-DATE.zel",
      true, 1, RunImportCsv},
     {"check", "",
      "check the whole store and read every record: the exit status is 0\n"

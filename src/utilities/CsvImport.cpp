@@ -38,13 +38,6 @@ QString Where(const QString& file, int line) {
     return QStringLiteral("%1, line %2").arg(file).arg(line);
 }
 
-// The copy of the user's data taken before an operation replaces any of it; kind names it.
-bool SaveCopyBefore(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
-                    const QString& kind, QString* path, QString* error) {
-    return SaveSafetyBackup(store, user.UserName(), documentsDir,
-                            QStringLiteral(".%1.zel").arg(kind), path, error);
-}
-
 enum class FileKind { Strength, Aerobic, Food };
 
 // What the pages let a person enter.
@@ -750,8 +743,8 @@ CsvImportResult ImportCsv(RecordStore& store, const CurrentUser& user, const QSt
 
     // The data as it was, so that an import of the wrong files can be undone.
     QString safetyPath;
-    if (!SaveCopyBefore(store, user, documentsDir, QStringLiteral("before-import"), &safetyPath,
-                        &error))
+    if (!TakeSafetyCopy(store, user.UserName(), documentsDir, kBeforeImport, host.Now(),
+                        &safetyPath, &error))
         return failed(QStringLiteral("Nothing was imported: your current data could not be "
                                      "saved first.  ") +
                       error);

@@ -16,7 +16,8 @@
 //
 // All six files are read and checked (and each food day against the stored one) before
 // anything is written; a file that is refused is named with its line, and nothing is imported.
-// Then the user's data is saved as display name + ".before-import.zel", and the writing runs in
+// Then the user's data is saved as a dated "before-import" safety copy (TakeSafetyCopy at
+// host.Now()), and the writing runs in
 // one transaction. The files are read twice rather than held as records, so that the memory
 // stays near the size of the files.
 //

@@ -281,7 +281,9 @@ TEST(Cli, ExportCsvAndImportCsv) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith("Import successful!\n")) << r.err.toStdString();
     // Default had a day of its own: it is saved before the import writes.
-    EXPECT_GT(QFileInfo(f.doc("Default.before-import.zel")).size(), 0);
+    const QStringList copies = SafetyCopies(f.docs(), "Default", kBeforeImport);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_GT(QFileInfo(copies.first()).size(), 0);
     {
         auto store = f.Open();
         ASSERT_TRUE(store);

@@ -17,6 +17,7 @@
 #include "strength/StrengthRecords.h"
 #include "support/FaultLoop.h"
 #include "support/TempStore.h"
+#include "utilities/BackupRestore.h"
 #include "utilities/CsvExport.h"
 #include "utilities/CsvImport.h"
 #include "utilities/CsvReader.h"
@@ -398,8 +399,11 @@ TEST(CsvImport, MergesIntoTheDaysThatExist) {
     const auto once = test::Snapshot(t.store(), "Ann");
     ASSERT_EQ(ImportCsv(t.store(), ann, dir, docs, host).outcome, CsvImportOutcome::Imported);
     EXPECT_EQ(test::Snapshot(t.store(), "Ann"), once);
-    EXPECT_TRUE(host.Status().endsWith("Ann.before-import.zel")) << host.Status().toStdString();
-    EXPECT_TRUE(QFileInfo(docs + "/Ann.before-import.zel").size() > 0);
+    const QStringList copies = SafetyCopies(docs, "Ann", kBeforeImport);
+    ASSERT_EQ(copies.size(), 2);  // one for each import, neither over the other
+    EXPECT_TRUE(host.Status().endsWith(QFileInfo(copies.last()).fileName()))
+        << host.Status().toStdString();
+    EXPECT_TRUE(QFileInfo(copies.last()).size() > 0);
     EXPECT_NE(once, before);
 }
 
@@ -567,7 +571,7 @@ TEST(CsvImport, AFileThatCannotBeReadAsMeantIsRefusedWithItsReasonAndNothingIsIm
         EXPECT_TRUE(r.message.endsWith("Nothing was imported.")) << r.message.toStdString();
         EXPECT_EQ(host.messages, QStringList{r.message});
         EXPECT_EQ(test::DumpStore(t.store()), before);
-        EXPECT_FALSE(QFile::exists(Folder(t, "docs") + "/Copy.before-import.zel"));
+        EXPECT_TRUE(SafetyCopies(Folder(t, "docs"), "Copy", kBeforeImport).isEmpty());
     }
 }
 
