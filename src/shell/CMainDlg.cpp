@@ -284,7 +284,8 @@ void CMainDlg::SetAerobicDate(const QDate& date) {
 }
 
 void CMainDlg::RefreshAllPages() {
-    for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food}) {
+    for (Tab tab :
+         {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food, Tab::Calendar, Tab::Reports}) {
         if (CPage* page = Page(tab))
             page->RefreshPage();
     }
@@ -292,7 +293,8 @@ void CMainDlg::RefreshAllPages() {
 }
 
 void CMainDlg::ReloadDataPages() {
-    for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food}) {
+    for (Tab tab :
+         {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food, Tab::Calendar, Tab::Reports}) {
         if (CPage* page = Page(tab))
             page->ReloadPage();
     }
