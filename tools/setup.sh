@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Zelmora and builds it.
 #   tools/setup.sh run       install what is missing, build, start the program
+#   tools/setup.sh build     install what is missing, build (no tests run)
 #   tools/setup.sh test      install what is missing, build, run the whole test suite
 #   tools/setup.sh sanitize  the same tests in an AddressSanitizer + UBSan build (build-asan/)
 #   tools/setup.sh fuzz [S]  each libFuzzer target in fuzz/ for S seconds (60) on its corpus
@@ -57,6 +58,9 @@ case "$mode" in
     build build
     exec build/bin/zelmora "${@:2}"
     ;;
+  build)
+    build build
+    ;;
   test)
     build build
     fuzz 60  # first, so that the test summary closes the output
@@ -73,7 +77,7 @@ case "$mode" in
     QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
     ;;
   *)
-    echo "usage: tools/setup.sh run|test|sanitize|fuzz [seconds]" >&2
+    echo "usage: tools/setup.sh run|build|test|sanitize|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

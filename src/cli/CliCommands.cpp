@@ -34,7 +34,7 @@ struct CliOptions {
 
 struct CliContext {
     RecordStore& store;
-    RegistryValues& registry;
+    RegistryValues* registry;  // null for a read-only command
     const Folders& folders;
     TerminalHost& host;
     QIODevice& out;
@@ -53,6 +53,8 @@ struct CliCommand {
     bool takesUser;
     int arguments;
     CommandRun run;
+    // Reads the store only: runs beside the program, without the data folder's lock.
+    bool readOnly = false;
 };
 
 // The names of the user list, but for its "<add new user>" entry; a store that never had the
@@ -83,9 +85,21 @@ bool RunRestore(CliContext& context, const CurrentUser& user, const QStringList&
     return Restore(context.store, user, context.folders.documents, context.host);
 }
 
-// Asks as the Export button does, like restore: --yes answers for a script.
+// The export's message for a strength log with too few days: that log is not in the files.
+const QString kInsufficientEntries =
+    QStringLiteral("Not all databases were exported due to insufficient entries.");
+
+// Asks as the Export button does, like restore: --yes answers for a script. An export that
+// left a log out fails, so that a script copying the files never drops the log unnoticed.
 bool RunExportCsv(CliContext& context, const CurrentUser& user, const QStringList&) {
-    return ExportCsv(context.store, user, context.folders.documents, context.host).Complete();
+    if (!ExportCsv(context.store, user, context.folders.documents, context.host).Complete())
+        return false;
+    if (context.host.Messages().contains(kInsufficientEntries)) {
+        context.host.Line(QStringLiteral(
+            "Not every log was exported: the files do not hold all of the user's data."));
+        return false;
+    }
+    return true;
 }
 
 bool RunImportCsv(CliContext& context, const CurrentUser& user, const QStringList& arguments) {
@@ -119,7 +133,8 @@ bool RunCheck(CliContext& context, const CurrentUser&, const QStringList&) {
 
 // To add a command, add its row and its function.
 const CliCommand kCommands[] = {
-    {"users", "", "list the users, one a line", false, 0, RunUsers},
+    {"users", "", "list the users, one a line (also while Zelmora runs)", false, 0, RunUsers,
+     true},
     {"backup", "[USER]", "save USER's data in USER.zel in the documents folder", true, 0,
      RunBackup},
     {"restore", "[USER]",
@@ -178,6 +193,7 @@ QString HelpText() {
         "  --replace-damaged    restore only: start a new store in place of a damaged one\n"
         "  -h, --help           show this text\n"
         "  --version            show the version\n"
+        "Short options go together: -yq.\n"
         "\n"
         "Exit status: 0 done, 1 failed or cancelled (the message says why), 2 a command line\n"
         "that cannot be run, 3 Zelmora is running with the data folder.\n");
@@ -194,6 +210,12 @@ const CliCommand* FindCommand(const QString& name) {
 
 enum class Parsed { Run, Help, Version, Error };
 
+// A value that starts with a dash is the next option, not the folder: "--data-dir --yes" lacks
+// its folder (write ./-name for a folder of that name).
+bool IsValue(const QString& arg) {
+    return !arg.isEmpty() && !arg.startsWith(QLatin1Char('-'));
+}
+
 Parsed ParseArguments(const QStringList& args, CliOptions& options, QString* error) {
     bool optionsEnd = false;
     for (int i = 1; i < args.size(); ++i) {
@@ -206,20 +228,39 @@ Parsed ParseArguments(const QStringList& args, CliOptions& options, QString* err
             optionsEnd = true;
             continue;
         }
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+        if (arg == QLatin1String("--help"))
             return Parsed::Help;
         if (arg == QLatin1String("--version"))
             return Parsed::Version;
-        if (arg == QLatin1String("--yes") || arg == QLatin1String("-y")) {
+        if (arg == QLatin1String("--yes")) {
             options.yes = true;
             continue;
         }
-        if (arg == QLatin1String("--quiet") || arg == QLatin1String("-q")) {
+        if (arg == QLatin1String("--quiet")) {
             options.quiet = true;
             continue;
         }
         if (arg == QLatin1String("--replace-damaged")) {
             options.replaceDamaged = true;
+            continue;
+        }
+        // Short options, alone or together: -y, -q, -h, -yq.
+        if (!arg.startsWith(QLatin1String("--"))) {
+            bool help = false;
+            for (const QChar c : arg.mid(1)) {
+                if (c == QLatin1Char('y')) {
+                    options.yes = true;
+                } else if (c == QLatin1Char('q')) {
+                    options.quiet = true;
+                } else if (c == QLatin1Char('h')) {
+                    help = true;
+                } else {
+                    *error = QStringLiteral("Unknown option: -%1").arg(c);
+                    return Parsed::Error;
+                }
+            }
+            if (help)
+                return Parsed::Help;
             continue;
         }
         QString value;
@@ -236,7 +277,7 @@ Parsed ParseArguments(const QStringList& args, CliOptions& options, QString* err
             *error = QStringLiteral("Unknown option: %1").arg(args[i]);
             return Parsed::Error;
         }
-        if (!hasValue && i + 1 < args.size())
+        if (!hasValue && i + 1 < args.size() && IsValue(args[i + 1]))
             value = args[++i];
         if (value.isEmpty()) {
             *error = QStringLiteral("%1 needs a folder").arg(arg);
@@ -318,6 +359,11 @@ int RunCli(const QStringList& args, CliStreams& io) {
         return status;
     };
 
+    // An empty USER is no name: the default user is "Default".
+    if (command->takesUser && arguments.size() == most && arguments.first().isEmpty())
+        return UsageError(io, QStringLiteral("USER is empty; the default user is '%1'")
+                                  .arg(kDefaultUserName));
+
     SetApplicationIdentity();
     const Folders folders = ResolveFolders(options.dataDir, options.documentsDir);
     const QString storePath = QDir(folders.data).filePath(kStoreFileName);
@@ -325,6 +371,23 @@ int RunCli(const QStringList& args, CliStreams& io) {
     if (!QFileInfo(storePath).isFile())
         return fail(QStringLiteral("There is no Zelmora data in %1.")
                         .arg(QDir::toNativeSeparators(folders.data)));
+    const QString replaceHint = QStringLiteral(
+        "\nTo start again from a backup, run 'zelmora-cli restore --replace-damaged [USER]'.");
+    if (command->readOnly) {
+        // Read-only and defensive, as a file from outside: it leaves the program's store and
+        // its log as they are, whoever writes them meanwhile.
+        std::unique_ptr<RecordStore> store =
+            RecordStore::Open(storePath, RecordStore::Mode::ReadOnlyUntrusted, &error);
+        if (!store)
+            return fail(error + replaceHint);
+        CliContext context{*store, nullptr, folders, host, io.out, options};
+        if (!command->run(context, CurrentUser(), arguments)) {
+            host.Fail();
+            return kCliFailed;
+        }
+        host.Finish();
+        return kCliOk;
+    }
     DataFolderLock lock(folders.data);
     if (const DataFolderLock::Result locked = lock.TryLock();
         locked != DataFolderLock::Result::Locked)
@@ -394,23 +457,25 @@ int RunCli(const QStringList& args, CliStreams& io) {
                                      "restore Default"));
     }
     if (!store)
-        return fail(error + QStringLiteral("\nTo start again from a backup, run 'zelmora-cli "
-                                           "restore --replace-damaged [USER]'."));
+        return fail(error + replaceHint);
 
     CurrentUser user;
     if (command->takesUser) {
         // The USER comes before the command's own arguments.
         const bool given = arguments.size() == most;
         const QString name = given ? arguments.takeFirst() : registry->GetString(kLastUserValue);
+        // A name on the command line that is no user is a command line that cannot run; a
+        // last user since deleted is a failure of the run.
         if (!name.isEmpty() && name != kDefaultUserName && !UserNames(*store).contains(name))
             return fail(QStringLiteral("There is no user named '%1'.  'zelmora-cli users' lists "
                                        "the users.")
-                            .arg(name));
+                            .arg(name),
+                        given ? kCliUsage : kCliFailed);
         // Acting on a user's data does not change whom the program opens next.
         user.SetName(name);
     }
 
-    CliContext context{*store, *registry, folders, host, io.out, options};
+    CliContext context{*store, registry.get(), folders, host, io.out, options};
     if (!command->run(context, user, arguments)) {
         host.Fail();
         return kCliFailed;

@@ -19,6 +19,7 @@ void TerminalHost::Line(const QString& text) {
 }
 
 void TerminalHost::Message(const QString& text) {
+    messages_ << text;
     Line(text);
 }
 

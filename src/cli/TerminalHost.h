@@ -29,6 +29,9 @@ public:
     void Message(const QString& text) override;
     bool Confirm(const QString& text, bool requireYes) override;
 
+    // The operation's messages so far, in order, shown or held back.
+    const QStringList& Messages() const { return messages_; }
+
     // A line of the command's own (what went wrong before an operation could start ...).
     void Line(const QString& text);
     // The command has ended: the bar is taken off the screen.
@@ -50,6 +53,7 @@ private:
     QIODevice& in_;
     Mode mode_;
     QStringList held_;
+    QStringList messages_;
     QString shownStatus_;
     QString shownBar_;
     bool barShown_ = false;

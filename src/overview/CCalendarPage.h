@@ -30,6 +30,10 @@ public:
     void OnCurrentMonth();
     // Takes the month of the date; shown at the next paint.
     void SetPageDate(const QDate& date) override;
+    // The month drawn again from the databases: a page on screen is not repainted by itself
+    // when a dialog over it changes the data or the user.
+    void RefreshPage() override { update(); }
+    void ReloadPage() override { update(); }
     // A stylus tap at a point of the page; false when no cell holds it.
     bool Tap(const QPoint& point);
 

@@ -29,6 +29,12 @@ public:
     const QString& FilterValue() const { return filter_; }
     const std::optional<GraphPopup>& Popup() const { return popup_; }
 
+    // The graph drawn again from the databases: a page on screen is not repainted by itself
+    // when a dialog over it changes the data. A new user starts without the names gathered
+    // from the last one's exercises.
+    void RefreshPage() override { update(); }
+    void ReloadPage() override { OnKindChanged(); }
+
     // Stylus down and up at page pixels, as a mouse press and release deliver them.
     void StylusDown(const QPoint& at);
     void StylusUp();

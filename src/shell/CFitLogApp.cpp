@@ -14,6 +14,7 @@
 #include "shell/CMainDlg.h"
 #include "shell/DataFolder.h"
 #include "shell/ScreenshotTour.h"
+#include "shell/SingleInstance.h"
 #include "shell/WindowPlacement.h"
 #include "store/Clock.h"
 #include "store/RecordStore.h"
@@ -61,11 +62,19 @@ int CFitLogApp::Run(const AppOptions& options) {
 
     // Two processes (this program, zelmora-cli) must never write the same day.
     DataFolderLock lock(folders.data);
-    if (const DataFolderLock::Result locked = lock.TryLock();
-        locked != DataFolderLock::Result::Locked)
+    const DataFolderLock::Result locked = lock.TryLock();
+    // A second start brings the running program to the front. The tour needs a window of its
+    // own, and zelmora-cli has none to show: both still hear that the folder is in use.
+    if (locked == DataFolderLock::Result::InUse && !unattended &&
+        AskRunningProgramToRaise(folders.data))
+        return 0;
+    if (locked != DataFolderLock::Result::Locked)
         return CannotStart(
             lock.Message(locked), unattended,
             locked == DataFolderLock::Result::InUse ? kExitAlreadyRunning : kExitCannotStart);
+
+    InstanceServer instance(folders.data);
+    instance.Listen();
 
     QString error;
     std::unique_ptr<RegistryValues> registry =
@@ -89,6 +98,7 @@ int CFitLogApp::Run(const AppOptions& options) {
     {
         CMainDlg main(env);
         widgetHost.SetMessageParent(&main);
+        instance.SetWindow(&main);
         // The tour's pictures do not depend on where the window was last time.
         if (!unattended)
             RestoreWindowPosition(main, *registry);

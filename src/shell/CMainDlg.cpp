@@ -306,7 +306,8 @@ void CMainDlg::MovePagesToTodayAsShown() {
 }
 
 void CMainDlg::RefreshAllPages() {
-    for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food}) {
+    for (Tab tab :
+         {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food, Tab::Calendar, Tab::Reports}) {
         // A page waiting for its day loads when shown.
         if (CPage* page = Page(tab); page && !pendingDate_[static_cast<int>(tab)].isValid())
             page->RefreshPage();
@@ -315,7 +316,8 @@ void CMainDlg::RefreshAllPages() {
 }
 
 void CMainDlg::ReloadDataPages() {
-    for (Tab tab : {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food}) {
+    for (Tab tab :
+         {Tab::UpperBody, Tab::LowerBody, Tab::Aerobic, Tab::Food, Tab::Calendar, Tab::Reports}) {
         if (CPage* page = Page(tab); page && !pendingDate_[static_cast<int>(tab)].isValid())
             page->ReloadPage();
     }

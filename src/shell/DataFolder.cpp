@@ -1,7 +1,9 @@
 #include "shell/DataFolder.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTemporaryFile>
@@ -60,6 +62,32 @@ std::unique_ptr<RegistryValues> OpenSettings(bool dataDirChosen, const QString& 
     return dataDirChosen
                ? RegistryValues::OpenIniFile(QDir(dataDir).filePath(kSettingsFileName), error)
                : RegistryValues::OpenNative(error);
+}
+
+QString InstanceSocketName(const QString& dataDir) {
+    const QString canonical = QFileInfo(dataDir).canonicalFilePath();
+    const QString folder = canonical.isEmpty() ? QDir(dataDir).absolutePath() : canonical;
+    QByteArray key = folder.toUtf8();
+    // Two users of one folder (a shared disk) never meet on one name.
+    key += '\n' + qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME")).toUtf8();
+    const QString name = QStringLiteral("zelmora-") +
+                         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256)
+                                                 .toHex()
+                                                 .left(32));
+#ifdef Q_OS_UNIX
+    // Only in folders of the user's own, so that nobody else can reach the socket or put one
+    // there first: the session's runtime folder (mode 0700), else the data folder beside the
+    // lock. The shared temporary folder is the last resort, for a path too long for a socket.
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return QDir(runtime).filePath(name);
+    }
+    const QString beside = QDir(folder).filePath(QStringLiteral("zelmora.sock"));
+    if (QFile::encodeName(beside).size() < 100)
+        return beside;
+#endif
+    return name;
 }
 
 DataFolderLock::DataFolderLock(const QString& dataDir)

@@ -34,6 +34,10 @@ QString FolderNotWritableMessage(const QString& dir);
 std::unique_ptr<RegistryValues> OpenSettings(bool dataDirChosen, const QString& dataDir,
                                              QString* error);
 
+// The local socket of the program that holds the data folder: one name for one folder however
+// its path is written, in a folder of the user's own (the runtime folder, else the data folder).
+QString InstanceSocketName(const QString& dataDir);
+
 // The lock file in the data folder, held for the life of the object once TryLock succeeded.
 // A lock left behind by a process that died is taken over.
 class DataFolderLock {

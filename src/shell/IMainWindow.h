@@ -29,9 +29,11 @@ public:
     virtual void SetUpperDate(const QDate& date) = 0;
     virtual void SetLowerDate(const QDate& date) = 0;
     virtual void SetAerobicDate(const QDate& date) = 0;
-    // The four data pages show their day again from the databases; the today page redraws.
+    // The four data pages show their day again from the databases; the today page, the
+    // calendar and the reports redraw.
     virtual void RefreshAllPages() = 0;
-    // After a user change: the four data pages reload for the new user.
+    // After a user change: the four data pages reload for the new user; the calendar and the
+    // reports redraw.
     virtual void ReloadDataPages() = 0;
     virtual void RepaintToday() = 0;
     // After the user changed a page's date and the page loaded that day: with CkDate 1 every

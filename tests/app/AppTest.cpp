@@ -4,11 +4,16 @@
 #include <sqlite3.h>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include "shell/DataFolder.h"
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
 #include "support/FullDisk.h"
@@ -148,6 +153,50 @@ TEST(App, ASecondProgramOnTheSameDataFolderExits) {
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(r.err.contains("already running")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(QDir(data).filePath("store.db")));
+}
+
+// Two real programs on one folder: the second hands over to the first and ends; zelmora-cli
+// still finds the folder in use, but may list its users.
+TEST(App, ASecondStartHandsOverToTheRunningProgram) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    first.setProcessEnvironment(env);
+    // The first start waits at its notices, listening all the while.
+    first.start(QStringLiteral(ZELMORA_BINARY), {"--data-dir", data});
+    ASSERT_TRUE(first.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    bool listening = false;
+    while (!listening && waited.elapsed() < 30000) {
+        QLocalSocket probe;
+        probe.connectToServer(zel::InstanceSocketName(data));
+        listening = probe.waitForConnected(100) && QFile::exists(QDir(data).filePath("store.db"));
+        if (!listening)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(listening) << first.readAllStandardError().toStdString();
+
+    const Outcome second = Zelmora({"--data-dir", data});
+    EXPECT_EQ(second.status, 0);
+    EXPECT_FALSE(second.err.contains("already running")) << second.err.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    QProcess cli;
+    cli.start(QStringLiteral(ZELMORA_CLI_BINARY), {"--data-dir", data, "backup"});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 3);
+    EXPECT_TRUE(cli.readAllStandardError().contains("already running"));
+    cli.start(QStringLiteral(ZELMORA_CLI_BINARY), {"--data-dir", data, "users"});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_EQ(cli.readAllStandardOutput(), "Default\n");
+
+    first.kill();
+    first.waitForFinished();
+    QLocalServer::removeServer(zel::InstanceSocketName(data));
 }
 
 TEST(App, HelpAndVersion) {

@@ -149,6 +149,12 @@ TEST(Cli, UsersBackupRestoreAndCheckTellWhatTheUtilitiesDialogTells) {
     r = f.Cli({"-q", "backup", "Ann"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out + r.err, "");
+    // Short options go together: restored without a question, in silence.
+    const qsizetype copies = SafetyCopies(f.docs(), "Ann", kBeforeRestore).size();
+    r = f.Cli({"-yq", "restore", "Ann"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(SafetyCopies(f.docs(), "Ann", kBeforeRestore).size(), copies + 1);
 }
 
 TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
@@ -165,8 +171,20 @@ TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
          "of your Pocket PC.\n"},
         {{"--quiet", "restore", "--yes", "Default"}, 1, "Pocket PC.\n"},
         {{"backup", "Bob"},
-         1,
+         2,
          "There is no user named 'Bob'.  'zelmora-cli users' lists the users.\n"},
+        {{"--quiet", "restore", "Bob"},
+         2,
+         "There is no user named 'Bob'.  'zelmora-cli users' lists the users.\n"},
+        {{"backup", ""},
+         2,
+         "USER is empty; the default user is 'Default'\nTry 'zelmora-cli --help'.\n"},
+        // The option's value is missing: the next option is not taken for the folder.
+        {{"--documents-dir", "--yes", "backup"},
+         2,
+         "--documents-dir needs a folder\nTry 'zelmora-cli --help'.\n"},
+        {{"--documents-dir"}, 2, "--documents-dir needs a folder\nTry 'zelmora-cli --help'.\n"},
+        {{"-yx", "check"}, 2, "Unknown option: -x\nTry 'zelmora-cli --help'.\n"},
         {{"backup", "Ann", "Default"}, 2, "backup takes [USER]\nTry 'zelmora-cli --help'.\n"},
         {{"users", "Ann"}, 2, "users takes no arguments\nTry 'zelmora-cli --help'.\n"},
         {{"frobnicate"}, 2, "unknown command: frobnicate\nTry 'zelmora-cli --help'.\n"},
@@ -180,6 +198,8 @@ TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
     }
     EXPECT_EQ(test::FileBytes(f.storePath()), store);
     EXPECT_TRUE(SafetyCopies(f.docs(), "Ann", kBeforeRestore).isEmpty());
+    EXPECT_FALSE(QFile::exists(f.doc("Ann.zel")));
+    EXPECT_FALSE(QFile::exists(QDir(f.data()).filePath("--yes")));
     EXPECT_EQ(f.LastUser(), "Ann");
 
     // A folder without a store stays without one.
@@ -268,8 +288,25 @@ TEST(Cli, ExportCsvAndImportCsv) {
         ASSERT_TRUE(store);
         AddRecord(*store, UserDbName(UserDb::Food, "Ann"),
                   Day(QDate(2026, 3, 15), {StoreProperty::MakeText(1132, "Felt \"fine\", ok")}));
+        // Two days in each strength log: all of them go into the files.
+        for (UserDb db : {UserDb::UpperA, UserDb::UpperB, UserDb::LowerA, UserDb::LowerB})
+            AddRecord(*store, UserDbName(db, "Ann"),
+                      Day(QDate(2026, 3, 15), {StoreProperty::MakeText(106, "Ann's 15th")}));
     }
     ASSERT_TRUE(QDir().mkpath(f.docs()));
+    // The default user's strength logs hold one day each: the export leaves them out, as
+    // Export does, and fails, so that a script copying the files notices; quiet or not.
+    for (const QStringList& args : {QStringList{"--yes", "export-csv", "Default"},
+                                    QStringList{"-qy", "export-csv", "Default"}}) {
+        r = f.Cli(args);
+        EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err.count("Not all databases were exported due to insufficient entries.\n"), 2)
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith("Not every log was exported: the files do not hold all of the "
+                                   "user's data.\n"))
+            << r.err.toStdString();
+    }
+
     r = f.Cli({"--yes", "export-csv", "Ann"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Exporting Food\n")) << r.err.toStdString();
@@ -355,6 +392,10 @@ TEST(Cli, TheProgramAndTheCommandNeverShareADataFolder) {
         EXPECT_EQ(r.err, QStringLiteral("Zelmora is already running with the data folder %1.\n")
                              .arg(QDir::toNativeSeparators(f.data())));
         EXPECT_FALSE(QFile::exists(f.doc("Ann.zel")));
+        // Listing the users only reads: it runs beside the program.
+        const Outcome users = f.Cli({"users"});
+        EXPECT_EQ(users.status, 0) << users.err.toStdString();
+        EXPECT_EQ(users.out, "Ann\nDefault\n");
     }
     // A restore waiting for its answer holds the folder: the program will not start on it.
     QProcess cli;

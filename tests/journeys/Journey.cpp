@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -127,6 +128,18 @@ void ClickTab(CMainDlg& main, int tab) {
     ASSERT_NE(bar, nullptr);
     Click(bar, bar->tabRect(tab).center());
     QApplication::processEvents();
+}
+
+QImage OnScreen(QWidget* w) {
+    if (!w || !w->window()->windowHandle() || !w->screen())
+        return {};
+    QWidget* window = w->window();
+    const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    // The window's backing store as the platform shows it; no paint event is sent.
+    return w->screen()
+        ->grabWindow(window->winId(), r.x(), r.y(), r.width(), r.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 bool WaitFor(const std::function<bool()>& done, int ms) {
@@ -263,6 +276,9 @@ void Journey::ChooseFromMenu(const QString& item) {
     AnswerMenu(item);
     answers_.push_front(std::move(answers_.back()));
     answers_.pop_back();
+    // A command bar rebuilt for a new page shows its buttons once the events have run, and a
+    // person waits for them.
+    WaitFor([this] { return FindWidget(main_.get(), QStringLiteral("Menu")) != nullptr; }, 2000);
     Click(Find<QToolButton>(main_.get(), QStringLiteral("Menu")));
     WaitFor([this] { return answers_.empty(); }, 2000);
 }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
@@ -61,6 +62,10 @@ void Pick(QComboBox* box, const QString& item);
 void ClickTab(CMainDlg& main, int tab);
 // The text a pop-up menu or modal window shows for an item, without the & of its shortcut.
 QString Plain(QString text);
+
+// What the screen shows of the widget now, as last drawn: not drawn anew for the look (a
+// stale picture stays stale). Null when its window is not on the screen.
+QImage OnScreen(QWidget* w);
 
 // Waits (spinning the event loop) until done() is true or ms have passed; the result of done().
 bool WaitFor(const std::function<bool()>& done, int ms = 5000);

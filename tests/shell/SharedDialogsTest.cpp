@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <QApplication>
 #include <QKeyEvent>
 #include "platform/ResourceIds.h"
@@ -76,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(, ConfirmRequireYes,
                          ::testing::Values(TypedCase{"yes", true}, TypedCase{"Yes", false},
                                            TypedCase{"YES", false}, TypedCase{" yes", false},
                                            TypedCase{"yes ", false}, TypedCase{"", false}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         // What was typed, with its blanks shown: "yes", "_yes", "yes_", "nothing".
+                         [](const auto& info) {
+                             std::string name = info.param.typed;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name.empty() ? std::string("nothing") : name;
+                         });
 
 TEST(ConfirmDlg, CancelLeavesBothResultsFalseEvenWithYesTyped) {
     UiEnv u;
