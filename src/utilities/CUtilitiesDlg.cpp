@@ -43,6 +43,8 @@ public:
             dlg_.main_.SetDateAll(date);
     }
     void MovePagesToNow() override { MovePagesTo(dlg_.Env().clock.Now().date()); }
+    // The safety copies are dated by the program's clock, as everything else it writes.
+    QDateTime Now() const override { return dlg_.Env().clock.Now(); }
     void ReloadPages() override {
         if (holdPages)
             dlg_.pagesToToday_ = true;
