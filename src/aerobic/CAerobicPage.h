@@ -96,6 +96,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ExchangeTimes(DataExchange& dx);
     void OnTimeChanged(TimeChange change);
     void OnDayChanged();
     void OnFieldChanged();
