@@ -35,10 +35,9 @@ namespace {
 
 constexpr int kSmallFontPixels = 11;
 constexpr int kRatingRowsY[3] = {88, 98, 109};
-constexpr int kRatingColumnX = 18;
-constexpr int kRatingColumnStep = 15;
-constexpr int kRatingWidth = 16;
 constexpr int kRatingHeight = 10;
+// The boxes end short of the window's edge, where its frame is.
+constexpr int kRatingsRightMargin = 2;
 // The exercise and course boxes' own height; the template's taller one is the drop-down's.
 constexpr int kPickListHeight = 12;
 
@@ -180,9 +179,6 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
             box->addItem(QString::number(i));
         if (HasEmptyItem(minute))
             box->addItem(QString());
-        const int row = (minute - 1) / 8, column = (minute - 1) % 8;
-        box->setGeometry(DluRect(kRatingColumnX + kRatingColumnStep * column, kRatingRowsY[row],
-                                 kRatingWidth, kRatingHeight));
         ratingBoxes_[minute - 1] = box;
         connect(box, &QComboBox::currentIndexChanged, this, [this] { OnFieldChanged(); });
     }
@@ -260,6 +256,7 @@ void CAerobicPage::OnInitDialog() {
         label->setFont(small);
     for (CPickCombo* box : ratingBoxes_)
         box->setFont(small);
+    LayoutRatings();
 
     day_ = Env().clock.Now().date();
     exercise_ = NewExercise(Env().clock.Now());
@@ -280,6 +277,27 @@ void CAerobicPage::ExchangeTimes(DataExchange& dx) {
     DdxDateTime(dx, startPicker_, exercise_.start);
     DdxDateTime(dx, endPicker_, exercise_.end);
     DdxDateTime(dx, elapsedPicker_, exercise_.elapsed);
+}
+
+void CAerobicPage::LayoutRatings() {
+    // The template's columns start inside the widest label and reach the window's edge: the
+    // boxes begin after the labels' text and share the rest of the width; each label sits on
+    // its row.
+    int labelWidth = 0;
+    for (QLabel* label : ratingLabels_)
+        labelWidth = std::max(labelWidth, label->fontMetrics().horizontalAdvance(label->text()));
+    const int left = labelWidth + 3;
+    const int step = (DluToPixelsX(139) - kRatingsRightMargin - left) / 8;
+    for (int row = 0; row < 3; ++row) {
+        const QRect r = DluRect(0, kRatingRowsY[row], 1, kRatingHeight);
+        ratingLabels_[row]->setGeometry(0, r.y(), left - 1, r.height());
+        ratingLabels_[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    for (int minute = 1; minute <= kRatingMinutes; ++minute) {
+        const int row = (minute - 1) / 8, column = (minute - 1) % 8;
+        const QRect r = DluRect(0, kRatingRowsY[row], 1, kRatingHeight);
+        ratingBoxes_[minute - 1]->setGeometry(left + step * column, r.y(), step, r.height());
+    }
 }
 
 void CAerobicPage::DoDataExchange(DataExchange& dx) {

@@ -97,6 +97,7 @@ protected:
 
 private:
     void ExchangeTimes(DataExchange& dx);
+    void LayoutRatings();
     void OnTimeChanged(TimeChange change);
     void OnDayChanged();
     void OnFieldChanged();

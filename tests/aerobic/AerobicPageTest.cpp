@@ -102,9 +102,6 @@ TEST_F(AerobicPageTest, ControlsSitAtTheirTemplatePositionsWithTheirFormatsAndIt
     EXPECT_EQ(p.ExerciseBox()->width(), DluRect(33, 40, 85, 66).width());
     EXPECT_EQ(p.CourseBox()->geometry().topLeft(), DluRect(33, 52, 85, 60).topLeft());
     EXPECT_EQ(p.CourseBox()->width(), DluRect(33, 52, 85, 60).width());
-    EXPECT_EQ(p.RatingLabel(0)->geometry().topLeft(), DluRect(0, 89, 1, 1).topLeft());
-    EXPECT_EQ(p.RatingLabel(1)->geometry().topLeft(), DluRect(0, 103, 1, 1).topLeft());
-    EXPECT_EQ(p.RatingLabel(2)->geometry().topLeft(), DluRect(0, 111, 1, 1).topLeft());
     EXPECT_EQ(p.RatingLabel(0)->text(), "Min. 1-8");
     EXPECT_EQ(p.RatingLabel(1)->text(), "9-16");
     EXPECT_EQ(p.RatingLabel(2)->text(), "17-20");
@@ -121,8 +118,19 @@ TEST_F(AerobicPageTest, ControlsSitAtTheirTemplatePositionsWithTheirFormatsAndIt
         SCOPED_TRACE(m);
         QComboBox* box = p.RatingBox(m);
         const int row = (m - 1) / 8, column = (m - 1) % 8;
-        EXPECT_EQ(box->geometry().topLeft(), DluRect(18 + 15 * column, rowsY[row], 1, 1).topLeft());
-        EXPECT_EQ(box->width(), DluRect(18 + 15 * column, 0, 16, 1).width());
+        // In its row and column, after its label's text, short of the window's edge, apart
+        // from its neighbours, with room for "10" beside the arrow.
+        const QRect r = box->geometry();
+        EXPECT_EQ(r.top(), DluToPixelsY(rowsY[row]));
+        QLabel* label = p.RatingLabel(row);
+        EXPECT_GT(r.left(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_GE(r.center().y(), label->geometry().top());
+        EXPECT_LE(r.center().y(), label->geometry().bottom());
+        EXPECT_LT(r.right(), DluToPixelsX(139) - 1);
+        if (column > 0) {
+            EXPECT_GT(r.left(), p.RatingBox(m - 1)->geometry().right());
+        }
+        EXPECT_GE(r.width() - 13, box->fontMetrics().horizontalAdvance("10"));
         EXPECT_FALSE(box->isEditable());
         ASSERT_EQ(box->count(), withEmpty.count(m) ? 12 : 11);
         for (int i = 0; i <= 10; ++i)
