@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -90,6 +92,30 @@ TEST_F(Aerobic, ARunWithCourseDistanceAndRatingsIsStoredAndShownAgain) {
     EXPECT_EQ(Field<QDateTimeEdit>("End")->time(), QTime(7, 41));
     EXPECT_EQ(Field<QDateTimeEdit>("Time")->time(), QTime(0, 36, 0));
     EXPECT_TRUE(Find<QCheckBox>(&Main(), QStringLiteral("Completed"))->isChecked());
+}
+
+TEST_F(Aerobic, AnOpenRatingListShowsItsCurrentValueHighlighted) {
+    OpenPage();
+    Settings().SetDword("ShowBox", 1);
+    Main().repaint();
+    auto* box = Field<QComboBox>("Minute 1");
+    ASSERT_NE(box, nullptr);
+    Click(box);
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }));
+    const QRect item = view->visualRect(view->currentIndex());
+    const QImage shot = view->viewport()->grab().toImage();
+    int dark = 0, light = 0;
+    for (int y = item.top(); y <= item.bottom(); ++y)
+        for (int x = item.left(); x <= item.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            dark += c.lightness() < 80;
+            light += c.lightness() > 200;
+        }
+    // Dark blue with the value in white, not an empty white box.
+    EXPECT_GT(dark, item.width() * item.height() / 2);
+    EXPECT_GT(light, 0);
+    Key(view, Qt::Key_Escape);
 }
 
 TEST_F(Aerobic, TimePartsAreSetByTheirKeysAndTabLeavesTheField) {
