@@ -103,8 +103,9 @@ TEST_F(Aerobic, AnOpenRatingListShowsItsCurrentValueHighlighted) {
     Click(box);
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }));
-    const QRect item = view->visualRect(view->currentIndex());
-    const QImage shot = view->viewport()->grab().toImage();
+    const QRect item = view->visualRect(view->currentIndex())
+                           .translated(view->viewport()->mapTo(view->window(), QPoint()));
+    const QImage shot = view->window()->grab().toImage();
     int dark = 0, light = 0;
     for (int y = item.top(); y <= item.bottom(); ++y)
         for (int x = item.left(); x <= item.right(); ++x) {
