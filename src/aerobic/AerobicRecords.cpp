@@ -93,6 +93,8 @@ void ReadSlot(const StoreRecord& record, int slot, const QDate& day, const QDate
     const SlotIdents* ids = FindSlotIdents(slot);
     if (!ids)
         return;
+    // Nothing of what was shown before may stay: the next change would save it into this slot.
+    exercise = NewExercise(now);
     exercise.notes = record.TextAt(ids->notes).value_or(kNotesPlaceholder);
     const auto hour = record.UInt16At(ids->startHour);
     const int minute = record.UInt16At(ids->startMinute).value_or(0);
@@ -108,10 +110,10 @@ void ReadSlot(const StoreRecord& record, int slot, const QDate& day, const QDate
     }
     exercise.completed = record.Int32At(ids->completed).value_or(0);
 
-    const auto name = record.TextAt(ids->name);
-    if (!name)
+    // A name of another kind still marks the slot as used; it reads as no name.
+    if (!HasSlot(record, slot))
         return;
-    exercise.name = *name;
+    exercise.name = record.TextAt(ids->name).value_or(QString());
     exercise.course = record.TextAt(ids->course).value_or(QString());
     for (int m = 1; m <= kRatingMinutes; ++m) {
         if (auto r = record.UInt16At(ids->Rating(m)))
@@ -151,6 +153,9 @@ AerobicOutcome AerobicRecords::Failed(const StoreDatabase& db) {
 }
 
 AerobicOutcome AerobicRecords::OpenDayRecord(StoreDatabase& db, const QDate& day) {
+    // A database that is gone (its user deleted under the page) holds no day either.
+    if (!DatabaseExists())
+        return AerobicOutcome::NoDayRecord;
     if (!db.Open(dbName_, PropKind::FileTime, kDayKeyIdent))
         return Failed(db);
     if (db.SeekEqual(DayKeyProp(day)))
@@ -180,6 +185,8 @@ AerobicOutcome AerobicRecords::FindDayRecord(const QDate& day, StoreRecord& reco
 AerobicOutcome AerobicRecords::FindPriorRecord(const QDate& day, StoreRecord& record) {
     lastError_.clear();
     record.Clear();
+    if (!DatabaseExists())
+        return AerobicOutcome::NoPriorRecord;
     StoreDatabase db(store_);
     if (!db.Open(dbName_, PropKind::FileTime, kDayKeyIdent))
         return Failed(db);

@@ -81,10 +81,11 @@ AerobicExercise NewExercise(const QDateTime& now);
 bool HasSlot(const StoreRecord& record, int slot);
 // 3 with slot 3, else 2 with slot 2, else 1 (also for a record without slot 1).
 int CountExercises(const StoreRecord& record);
-// Reads slot (1..3) of a day record into exercise. Notes, times and completed are always set
-// (absent: the placeholder; start = end = now, elapsed 0:00:00; 0). Name, course, ratings,
-// distance and heart rate only when the slot's name is present; otherwise they keep their
-// values. day is the record's day: the start is that day at the stored hour and minute.
+// Reads slot (1..3) of a day record into exercise, which starts as NewExercise(now). Notes,
+// times and completed are read always (absent: the placeholder; start = end = now, elapsed
+// 0:00:00; 0); name, course, ratings, distance and heart rate only while the slot is used (a
+// name of another kind reads as empty). day is the record's day: the start is that day at the
+// stored hour and minute.
 void ReadSlot(const StoreRecord& record, int slot, const QDate& day, const QDateTime& now,
               AerobicExercise& exercise);
 // Adds all thirty properties of the slot to record. Precondition: slot 1..3.
@@ -123,7 +124,8 @@ public:
     // Creates the database with its seed record when it does not exist.
     bool EnsureDatabase();
 
-    // The day's record (property 64 equal to the day key).
+    // The day's record (property 64 equal to the day key). A missing database is NoDayRecord
+    // here and in every operation that looks for a day, NoPriorRecord for the prior record.
     AerobicOutcome FindDayRecord(const QDate& day, StoreRecord& record);
     // The record with the greatest day key below the day's.
     AerobicOutcome FindPriorRecord(const QDate& day, StoreRecord& record);

@@ -35,10 +35,9 @@ namespace {
 
 constexpr int kSmallFontPixels = 11;
 constexpr int kRatingRowsY[3] = {88, 98, 109};
-constexpr int kRatingColumnX = 18;
-constexpr int kRatingColumnStep = 15;
-constexpr int kRatingWidth = 16;
 constexpr int kRatingHeight = 10;
+// The boxes end short of the window's edge, where its frame is.
+constexpr int kRatingsRightMargin = 2;
 // The exercise and course boxes' own height; the template's taller one is the drop-down's.
 constexpr int kPickListHeight = 12;
 
@@ -85,7 +84,7 @@ protected:
 };
 
 QDateTimeEdit* MakeTimePicker(QWidget* parent, const QString& name, const QRect& rect) {
-    auto* picker = new QDateTimeEdit(parent);
+    auto* picker = new CTimePicker(parent);
     picker->setObjectName(name);
     picker->setDisplayFormat(QStringLiteral("h:mm AP"));
     picker->setTimeSpec(Qt::UTC);  // wall-clock values, see WorkoutTime.h
@@ -135,7 +134,7 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     delButton_->setGeometry(DluRect(1, 26, 14, 11));
 
     timeLabel_ = MakeLabel(this, "Time:", DluRect(75, 29, 18, 8));
-    elapsedPicker_ = new QTimeEdit(this);
+    elapsedPicker_ = new CElapsedPicker(this);
     elapsedPicker_->setObjectName(QStringLiteral("elapsedPicker"));
     elapsedPicker_->setGeometry(DluRect(95, 27, 43, 14));
 
@@ -180,9 +179,6 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
             box->addItem(QString::number(i));
         if (HasEmptyItem(minute))
             box->addItem(QString());
-        const int row = (minute - 1) / 8, column = (minute - 1) % 8;
-        box->setGeometry(DluRect(kRatingColumnX + kRatingColumnStep * column, kRatingRowsY[row],
-                                 kRatingWidth, kRatingHeight));
         ratingBoxes_[minute - 1] = box;
         connect(box, &QComboBox::currentIndexChanged, this, [this] { OnFieldChanged(); });
     }
@@ -193,6 +189,19 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     button2_ = new WrapButton(this);
     button2_->setObjectName(QStringLiteral("button2"));
     button2_->setGeometry(DluRect(72, 123, 64, 17));
+
+    // The fields' names for a screen reader, as their labels read.
+    const std::pair<QWidget*, const char*> spoken[] = {
+        {dayPicker_, "Date"},        {startPicker_, "Start"},  {endPicker_, "End"},
+        {elapsedPicker_, "Time"},    {exerciseBox_, "Exercise"}, {courseBox_, "Course"},
+        {distanceEdit_, "Distance"}, {heartRateEdit_, "Avg HR"}, {notesEdit_, "Notes"},
+        {startNow_, "Start now"},    {endNow_, "End now"},     {delButton_, "Delete exercise"},
+        {exerciseList_, "Edit exercise list"}, {courseList_, "Edit course list"},
+    };
+    for (const auto& [w, name] : spoken)
+        w->setAccessibleName(QString::fromLatin1(name));
+    for (int minute = 1; minute <= kRatingMinutes; ++minute)
+        ratingBoxes_[minute - 1]->setAccessibleName(QStringLiteral("Minute %1").arg(minute));
 
     for (CPickCombo* box : {exerciseBox_, courseBox_}) {
         box->installEventFilter(this);
@@ -247,6 +256,7 @@ void CAerobicPage::OnInitDialog() {
         label->setFont(small);
     for (CPickCombo* box : ratingBoxes_)
         box->setFont(small);
+    LayoutRatings();
 
     day_ = Env().clock.Now().date();
     exercise_ = NewExercise(Env().clock.Now());
@@ -256,17 +266,43 @@ void CAerobicPage::OnInitDialog() {
     elapsedPicker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     distanceUpDown_->SetBuddy(distanceEdit_);
     distanceUpDown_->SetRange(0, 100);
+    distanceUpDown_->SetWholeNumbers(true);
     heartRateUpDown_->SetBuddy(heartRateEdit_);
     heartRateUpDown_->SetRange(0, 250);
     FillExerciseBox();
     FillCourseBox();
 }
 
-void CAerobicPage::DoDataExchange(DataExchange& dx) {
-    DdxDateTime(dx, dayPicker_, day_);
+void CAerobicPage::ExchangeTimes(DataExchange& dx) {
     DdxDateTime(dx, startPicker_, exercise_.start);
     DdxDateTime(dx, endPicker_, exercise_.end);
     DdxDateTime(dx, elapsedPicker_, exercise_.elapsed);
+}
+
+void CAerobicPage::LayoutRatings() {
+    // The template's columns start inside the widest label and reach the window's edge: the
+    // boxes begin after the labels' text and share the rest of the width; each label sits on
+    // its row.
+    int labelWidth = 0;
+    for (QLabel* label : ratingLabels_)
+        labelWidth = std::max(labelWidth, label->fontMetrics().horizontalAdvance(label->text()));
+    const int left = labelWidth + 3;
+    const int step = (DluToPixelsX(139) - kRatingsRightMargin - left) / 8;
+    for (int row = 0; row < 3; ++row) {
+        const QRect r = DluRect(0, kRatingRowsY[row], 1, kRatingHeight);
+        ratingLabels_[row]->setGeometry(0, r.y(), left - 1, r.height());
+        ratingLabels_[row]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    for (int minute = 1; minute <= kRatingMinutes; ++minute) {
+        const int row = (minute - 1) / 8, column = (minute - 1) % 8;
+        const QRect r = DluRect(0, kRatingRowsY[row], 1, kRatingHeight);
+        ratingBoxes_[minute - 1]->setGeometry(left + step * column, r.y(), step, r.height());
+    }
+}
+
+void CAerobicPage::DoDataExchange(DataExchange& dx) {
+    DdxDateTime(dx, dayPicker_, day_);
+    ExchangeTimes(dx);
     DdxCheck(dx, completedBox_, exercise_.completed);
     DdxText(dx, notesEdit_, exercise_.notes);
     DdxText(dx, exerciseBox_, exercise_.name);
@@ -466,17 +502,41 @@ void CAerobicPage::OnDelete() {
 void CAerobicPage::EmptyOnlyExercise() {
     // The record and its ratings stay; the other fields are emptied, then start and end are set
     // to now, each change written as the user's own would be, together.
-    StoreTransaction transaction(Env().store);
-    exercise_.name.clear();
-    exercise_.course.clear();
-    exercise_.distance = 0.0;
-    exercise_.heartRate = 0;
-    exercise_.completed = 0;
-    exercise_.notes = kNotesPlaceholder;
-    ShowFields();
-    OnTimeChanged(TimeChange::StartNow);
-    OnTimeChanged(TimeChange::EndNow);
-    transaction.Commit();
+    UpdateData(true);
+    AerobicExercise emptied = exercise_;
+    emptied.name.clear();
+    emptied.course.clear();
+    emptied.distance = 0.0;
+    emptied.heartRate = 0;
+    emptied.completed = 0;
+    emptied.notes = kNotesPlaceholder;
+    const QDateTime now = Env().clock.Now();
+    AerobicRecords records = Records();
+    QString failure;
+    {
+        StoreTransaction transaction(Env().store);
+        AerobicOutcome outcome = AerobicOutcome::Done;
+        for (TimeChange change : {TimeChange::StartNow, TimeChange::EndNow}) {
+            ApplyTimeChange(change, now, emptied.start, emptied.end, emptied.elapsed);
+            outcome = records.WriteSlot(day_, 1, emptied);
+            if (outcome != AerobicOutcome::Done)
+                break;
+        }
+        if (outcome == AerobicOutcome::NoDayRecord)
+            failure = QStringLiteral("Record not found error");
+        else if (outcome != AerobicOutcome::Done)
+            failure = records.LastError();
+        else if (!transaction.Commit())
+            failure = Env().store.LastError();
+    }
+    if (failure.isEmpty()) {
+        exercise_ = emptied;
+        ShowFields();
+        return;
+    }
+    Env().modal.ShowMessage(failure);
+    // The page shows the exercise the store kept.
+    LoadDay();
 }
 
 bool CAerobicPage::ReadNumbers(double& distance, std::uint16_t& heartRate) {
@@ -520,9 +580,17 @@ void CAerobicPage::OnFieldChanged() {
 void CAerobicPage::OnTimeChanged(TimeChange change) {
     if (IsFilling() || !Initialized())
         return;
-    UpdateData(true);
+    // Only the times are shown again: a refused number stays as typed for the user to correct.
+    {
+        DataExchange read(true);
+        ExchangeTimes(read);
+    }
     ApplyTimeChange(change, Env().clock.Now(), exercise_.start, exercise_.end, exercise_.elapsed);
-    UpdateData(false);
+    {
+        FillingGuard guard(filling_);
+        DataExchange show(false);
+        ExchangeTimes(show);
+    }
     SaveCurrentSlot();
 }
 

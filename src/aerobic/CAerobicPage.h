@@ -96,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ExchangeTimes(DataExchange& dx);
+    void LayoutRatings();
     void OnTimeChanged(TimeChange change);
     void OnDayChanged();
     void OnFieldChanged();

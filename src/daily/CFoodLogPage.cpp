@@ -110,6 +110,7 @@ CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent)
 
     dayPicker_ = new CDatePicker(this);
     dayPicker_->setObjectName(QStringLiteral("dayPicker"));
+    dayPicker_->setAccessibleName(QStringLiteral("Date"));
     dayPicker_->setGeometry(DluRect(1, 1, 53, 12));
 
     for (const FieldPlace& f : kFields) {
@@ -117,13 +118,21 @@ CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent)
             MakeLabel(this, QString::fromLatin1(f.label), DluRect(f.lx, f.ly, f.lw, f.lh), &small);
         const QRect r = DluRect(f.x, f.y, f.w, f.h);
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(InfoOf(f.measure).label));
+        const MeasureInfo& info = InfoOf(f.measure);
+        edit->setObjectName(QString::fromLatin1(info.label));
+        edit->setAccessibleName(QString::fromLatin1(info.label));
         edit->setFont(small);
         edit->setTextMargins(0, 0, 0, 0);
         edit->setGeometry(r.x(), r.y(), r.width() - kUpDownWidth, r.height());
-        if (f.digitsOnly)
+        if (f.digitsOnly) {
             edit->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            // A key the field refuses (the dot of "181.6") is said at once; the digits stay.
+            connect(edit, &QLineEdit::inputRejected, this, [this, &info] {
+                if (!IsFilling())
+                    Env().modal.ShowMessage(RangeMessage(info));
+            });
+        }
         auto* upDown = new CUpDownCtrl(this);
         upDown->setGeometry(r.right() - kUpDownWidth + 1, r.y(), kUpDownWidth, r.height());
         upDown->SetRange(0, 999);

@@ -1,12 +1,46 @@
-// A date picker with a drop-down calendar that tells when the calendar drops down, before
-// the user can pick another day from it.
+// Date and time pickers as the pages use them. A typed value counts once it is complete: when
+// the field is left or Enter is pressed, so that the days passed through while typing a date
+// ("2" on the way to "25") are never loaded; the arrow keys, the wheel and the calendar count
+// at once. Tab leaves the field as it leaves any other field; Left and Right move between its
+// parts; A and P set the AM/PM part.
+//
+// CDatePicker has a drop-down calendar and tells when it drops down, before the user can pick
+// another day from it. CTimePicker (a time with its day kept) and CElapsedPicker (a time of day)
+// are the time fields.
 #pragma once
 
 #include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QTimeEdit>
+
+class QKeyEvent;
+class QLineEdit;
 
 namespace zel {
 
-class CDatePicker : public QDateEdit {
+// The keys all pickers share; true when the key was handled.
+bool HandlePickerKey(QDateTimeEdit* edit, QLineEdit* line, QKeyEvent* event);
+
+template <class Edit>
+class TypedPicker : public Edit {
+public:
+    explicit TypedPicker(QWidget* parent = nullptr) : Edit(parent) {
+        this->setKeyboardTracking(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!HandlePickerKey(this, this->lineEdit(), event))
+            Edit::keyPressEvent(event);
+    }
+    // The spin box would step through its parts; Tab goes on to the next field instead.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+using CTimePicker = TypedPicker<QDateTimeEdit>;
+using CElapsedPicker = TypedPicker<QTimeEdit>;
+
+class CDatePicker : public TypedPicker<QDateEdit> {
     Q_OBJECT
 public:
     explicit CDatePicker(QWidget* parent = nullptr);

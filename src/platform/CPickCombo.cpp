@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace zel {
@@ -50,6 +51,9 @@ void CPickCombo::showPopup() {
         // of view(), and most boxes of a day are never opened.
         listStyled_ = true;
         QAbstractItemView* list = view();
+        // The box's own style sheet would otherwise paint the chosen item too, as an empty white
+        // box; the list's items are drawn as a list's.
+        list->setItemDelegate(new QStyledItemDelegate(list));
         // The font the box was given while its drop-down did not exist yet.
         if (QWidget* container = list->parentWidget())
             container->setFont(font());

@@ -26,8 +26,11 @@ void CUpDownCtrl::Step(int delta) {
     if (buddy_) {
         double shown = 0.0;
         // A number in the box is where the arrows start, fraction and all.
-        if (!buddy_->text().trimmed().isEmpty() && ParseNumber(buddy_->text(), &shown))
+        if (!buddy_->text().trimmed().isEmpty() && ParseNumber(buddy_->text(), &shown)) {
+            if (whole_)
+                shown = delta > 0 ? std::floor(shown) : std::ceil(shown);
             next = std::clamp(shown + delta, double(lower_), double(upper_));
+        }
         buddy_->setText(FormatNumber(next));
     }
     pos_ = static_cast<int>(std::trunc(next));

@@ -19,6 +19,9 @@ public:
     void SetRange(int lower, int upper);
     int Lower() const { return lower_; }
     int Upper() const { return upper_; }
+    // Whole numbers only: an arrow goes from a fraction to the next whole number ("2.5" up is
+    // "3", down is "2").
+    void SetWholeNumbers(bool whole) { whole_ = whole; }
     // The last position set; used when the buddy holds no number.
     int Pos() const { return pos_; }
 
@@ -38,6 +41,7 @@ private:
     int lower_ = 0;
     int upper_ = 100;
     int pos_ = 0;
+    bool whole_ = false;
     int pressed_ = 0;  // +1 up, -1 down, 0 none
 };
 

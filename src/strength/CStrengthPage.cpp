@@ -49,7 +49,7 @@ bool AsOne(const Environment& env) {
 }
 
 QDateTimeEdit* MakeTimePicker(QWidget* parent, const QString& name, const QRect& rect) {
-    auto* picker = new QDateTimeEdit(parent);
+    auto* picker = new CTimePicker(parent);
     picker->setObjectName(name);
     picker->setDisplayFormat(QStringLiteral("h:mm AP"));
     picker->setTimeSpec(Qt::UTC);  // wall-clock values, see StrengthRecords.h
@@ -87,7 +87,7 @@ CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* paren
     timeLabel_ = new QLabel(QStringLiteral("Time:"), this);
     timeLabel_->setGeometry(DluRect(79, 24, 18, 8));
 
-    elapsedPicker_ = new QTimeEdit(this);
+    elapsedPicker_ = new CElapsedPicker(this);
     elapsedPicker_->setObjectName(QStringLiteral("elapsedPicker"));
     elapsedPicker_->setGeometry(DluRect(99, 23, 38, 11));
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -99,9 +102,6 @@ TEST_F(AerobicPageTest, ControlsSitAtTheirTemplatePositionsWithTheirFormatsAndIt
     EXPECT_EQ(p.ExerciseBox()->width(), DluRect(33, 40, 85, 66).width());
     EXPECT_EQ(p.CourseBox()->geometry().topLeft(), DluRect(33, 52, 85, 60).topLeft());
     EXPECT_EQ(p.CourseBox()->width(), DluRect(33, 52, 85, 60).width());
-    EXPECT_EQ(p.RatingLabel(0)->geometry().topLeft(), DluRect(0, 89, 1, 1).topLeft());
-    EXPECT_EQ(p.RatingLabel(1)->geometry().topLeft(), DluRect(0, 103, 1, 1).topLeft());
-    EXPECT_EQ(p.RatingLabel(2)->geometry().topLeft(), DluRect(0, 111, 1, 1).topLeft());
     EXPECT_EQ(p.RatingLabel(0)->text(), "Min. 1-8");
     EXPECT_EQ(p.RatingLabel(1)->text(), "9-16");
     EXPECT_EQ(p.RatingLabel(2)->text(), "17-20");
@@ -118,8 +118,19 @@ TEST_F(AerobicPageTest, ControlsSitAtTheirTemplatePositionsWithTheirFormatsAndIt
         SCOPED_TRACE(m);
         QComboBox* box = p.RatingBox(m);
         const int row = (m - 1) / 8, column = (m - 1) % 8;
-        EXPECT_EQ(box->geometry().topLeft(), DluRect(18 + 15 * column, rowsY[row], 1, 1).topLeft());
-        EXPECT_EQ(box->width(), DluRect(18 + 15 * column, 0, 16, 1).width());
+        // In its row and column, after its label's text, short of the window's edge, apart
+        // from its neighbours, with room for "10" beside the arrow.
+        const QRect r = box->geometry();
+        EXPECT_EQ(r.top(), DluToPixelsY(rowsY[row]));
+        QLabel* label = p.RatingLabel(row);
+        EXPECT_GT(r.left(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_GE(r.center().y(), label->geometry().top());
+        EXPECT_LE(r.center().y(), label->geometry().bottom());
+        EXPECT_LT(r.right(), DluToPixelsX(139) - 1);
+        if (column > 0) {
+            EXPECT_GT(r.left(), p.RatingBox(m - 1)->geometry().right());
+        }
+        EXPECT_GE(r.width() - 13, box->fontMetrics().horizontalAdvance("10"));
         EXPECT_FALSE(box->isEditable());
         ASSERT_EQ(box->count(), withEmpty.count(m) ? 12 : 11);
         for (int i = 0; i <= 10; ++i)
@@ -354,6 +365,28 @@ TEST_F(AerobicPageTest, NumbersOutOfRangeAreRefusedAndWriteNothing) {
     EXPECT_EQ(Day()->UInt16At(723), 999);
 }
 
+TEST_F(AerobicPageTest, ARefusedNumberStaysAsTypedWhenATimeChanges) {
+    CAerobicPage& p = page();
+    p.DistanceEdit()->setText("12");
+    p.HeartRateEdit()->setText("130");
+    const char* const kDistance = "Distance: please enter a number between 0.0 and 999.9.";
+    const char* const kHeartRate = "Avg HR: please enter a whole number between 0 and 999.";
+    for (auto [edit, typed, message] : {std::tuple{p.DistanceEdit(), "1200", kDistance},
+                                        std::tuple{p.HeartRateEdit(), "1300", kHeartRate}}) {
+        SCOPED_TRACE(typed);
+        edit->setText(QString::fromLatin1(typed));
+        const StoreRecord before = *Day();
+        u.host().messages.clear();
+        p.EndNowButton()->click();
+        EXPECT_EQ(u.host().messages, QStringList{QString::fromLatin1(message)});
+        EXPECT_EQ(edit->text(), typed);
+        EXPECT_EQ(*Day(), before);
+        edit->setText(edit == p.DistanceEdit() ? "12" : "130");
+    }
+    EXPECT_EQ(StoredSlot(1).distance, 12.0);
+    EXPECT_EQ(StoredSlot(1).heartRate, 130);
+}
+
 TEST_F(AerobicPageTest, DeletingTheOnlyExerciseEmptiesItAndKeepsItsRatings) {
     CAerobicPage& p = page();
     p.ExerciseBox()->setEditText("Rowing");
@@ -479,6 +512,76 @@ TEST_F(AerobicPageTest, AUserChangeKeepsThePagesOwnDay) {
     main.ChangeUser(QString());
     EXPECT_EQ(page().Day(), day);
     EXPECT_EQ(page().ExerciseBox()->currentText(), "Exercise 1");
+}
+
+TEST_F(AerobicPageTest, AMissingDatabaseIsReportedWithThePagesOwnMessages) {
+    CAerobicPage& p = page();
+    const struct {
+        const char* action;
+        std::function<void()> run;
+        const char* message;
+    } cases[] = {
+        {"a field changed", [&] { p.HeartRateEdit()->setText("120"); }, "Record not found error"},
+        {"del",
+         [&] {
+             AnswerDelete(true);
+             p.DeleteButton()->click();
+         },
+         "Error accessing Aerobic"},
+        {"Button 1 to a second exercise", [&] { p.Button1()->click(); },
+         "Error accessing database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        // The user's data deleted under the page.
+        StoreDatabase db(u.store());
+        ASSERT_TRUE(db.Open(QStringLiteral("Zel2Aerobic")));
+        ASSERT_TRUE(db.DeleteDatabase());
+        u.host().messages.clear();
+        c.run();
+        EXPECT_EQ(u.host().messages, QStringList{QString::fromLatin1(c.message)});
+        EXPECT_FALSE(StoreDatabase::Exists(u.store(), QStringLiteral("Zel2Aerobic")));
+        p.RefreshPage();  // loading the day makes the database again
+        ASSERT_TRUE(Day());
+    }
+}
+
+TEST_F(AerobicPageTest, ASlotWhoseNameHasAnotherKindShowsNothingOfTheDayBefore) {
+    CAerobicPage& p = page();
+    const QDate yesterday = kToday.addDays(-1);
+    ASSERT_EQ(Records().CreateDayRecord(yesterday, u.clock().Now(), nullptr, nullptr),
+              AerobicOutcome::Done);
+    WriteSlots(yesterday, {1});
+    {
+        // Today's first exercise with a name that is not a text.
+        StoreDatabase db(u.store());
+        ASSERT_TRUE(db.Open(QStringLiteral("Zel2Aerobic")));
+        ASSERT_TRUE(db.SeekEqual(DayKeyProp(kToday)));
+        StoreRecord r;
+        ASSERT_TRUE(db.ReadCurrent(r));
+        r.RemoveProp(701);
+        r.RemoveProp(722);
+        r.AddProp(StoreProperty::MakeUInt16(701, 3));
+        ASSERT_TRUE(db.ReplaceCurrent(r));
+    }
+    p.SetPageDate(yesterday);
+    ASSERT_EQ(p.ExerciseBox()->currentText(), "Exercise 1");
+    p.SetPageDate(kToday);
+    EXPECT_EQ(p.ExerciseBox()->currentText(), "");
+    EXPECT_EQ(p.CourseBox()->currentText(), "");
+    EXPECT_EQ(p.DistanceEdit()->text(), "0");
+    EXPECT_EQ(p.HeartRateEdit()->text(), "0");
+    EXPECT_EQ(p.RatingBox(1)->currentIndex(), kDefaultRatings[0]);
+
+    // The next change saves this day's own fields, nothing of yesterday's.
+    p.HeartRateEdit()->setText("99");
+    const AerobicExercise stored = StoredSlot(1);
+    EXPECT_EQ(stored.name, "");
+    EXPECT_EQ(stored.course, "");
+    EXPECT_EQ(stored.distance, 0.0);
+    EXPECT_EQ(stored.heartRate, 99);
+    EXPECT_EQ(stored.ratings, kDefaultRatings);
+    EXPECT_TRUE(u.host().messages.isEmpty());
 }
 
 TEST_F(AerobicPageTest, TheButtonsEndAboveTheTabStripAndTheListsOpenWide) {

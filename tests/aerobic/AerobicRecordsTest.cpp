@@ -248,7 +248,7 @@ TEST_F(AerobicRecordsTest, WriteSlotReplacesOnlyItsThirtyProperties) {
     EXPECT_EQ(*Stored(), after);
 }
 
-TEST_F(AerobicRecordsTest, ReadingASlotFillsWhatIsAbsentAndKeepsFieldsWithoutAName) {
+TEST_F(AerobicRecordsTest, ReadingASlotClearsWhatWasShownAndFillsWhatIsAbsent) {
     StoreRecord r;
     r.AddProp(StoreProperty::MakeText(801, "Bike"));
     r.AddProp(StoreProperty::MakeUInt16(1136, 6));
@@ -266,24 +266,30 @@ TEST_F(AerobicRecordsTest, ReadingASlotFillsWhatIsAbsentAndKeepsFieldsWithoutANa
     EXPECT_EQ(e.completed, 0);
     EXPECT_EQ(e.notes, "<Click to add Notes>");
     EXPECT_EQ(e.ratings[3], 9);
-    // Absent ratings and distance keep what was shown.
-    EXPECT_EQ(e.ratings[0], TaggedExercise(7, kDay).ratings[0]);
-    EXPECT_EQ(e.distance, 7.5);
+    // Absent ratings and distance are a new exercise's, nothing of what was shown before.
+    EXPECT_EQ(e.ratings[0], kDefaultRatings[0]);
+    EXPECT_EQ(e.distance, 0.0);
 
-    // No name: only notes, times and completed are set; no start hour: now, seconds 0.
-    e = TaggedExercise(7, kDay);
+    // No name, or a name of another kind: nothing of the exercise shown before stays.
     StoreRecord unnamed;
     unnamed.AddProp(StoreProperty::MakeInt32(1145, 1));
-    ReadSlot(unnamed, 3, kDay, kNow, e);
-    AerobicExercise expected = TaggedExercise(7, kDay);
-    expected.notes = "<Click to add Notes>";
-    expected.completed = 1;
-    expected.start = expected.end = WallClock(kDay, {9, 30});
-    expected.elapsed = QTime(0, 0, 0);
-    EXPECT_EQ(e, expected);
+    StoreRecord wrongKind = unnamed;
+    wrongKind.AddProp(StoreProperty::MakeUInt16(901, 4));
+    wrongKind.AddProp(StoreProperty::MakeUInt16(905, 2));
+    for (const StoreRecord* record : {&unnamed, &wrongKind}) {
+        SCOPED_TRACE(record == &unnamed ? "no name" : "a name of another kind");
+        e = TaggedExercise(7, kDay);
+        ReadSlot(*record, 3, kDay, kNow, e);
+        AerobicExercise expected = NewExercise(kNow);
+        expected.completed = 1;
+        if (record == &wrongKind)
+            expected.ratings[3] = 2;  // the slot is used: what it holds is read
+        EXPECT_EQ(e, expected);
+    }
 
     EXPECT_EQ(CountExercises(StoreRecord{}), 1);
     EXPECT_EQ(CountExercises(unnamed), 1);
+    EXPECT_EQ(CountExercises(wrongKind), 3);
     EXPECT_EQ(CountExercises(r), 2);
 }
 

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
@@ -110,16 +111,40 @@ void Retype(QWidget* w, const QString& text) {
 
 void Pick(QComboBox* box, const QString& item) {
     ASSERT_NE(box, nullptr);
-    Click(box);
+    // An editable box opens from its arrow; a click on its text only places the cursor.
+    Click(box, box->isEditable() ? QPoint(box->width() - 4, box->height() / 2) : QPoint());
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 2000))
         << "the drop-down of " << box->currentText().toStdString() << " did not open";
+    // The drop-down takes no choice in the first moments after it opens (the release of the
+    // click that opened it); a person's next click comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
     const int row = box->findText(item);
     ASSERT_GE(row, 0) << "no item \"" << item.toStdString() << "\" in the drop-down";
     const QModelIndex index = box->model()->index(row, box->modelColumn());
     view->scrollTo(index);
     const QRect r = view->visualRect(index);
+    // The hand moves to the item first: the drop-down takes a click only after a move.
+    QMouseEvent move(QEvent::MouseMove, QPointF(r.center()),
+                     QPointF(view->viewport()->mapToGlobal(r.center())), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    WaitFor([view] { return !view->isVisible(); }, 2000);
+}
+
+void PickByKeys(QComboBox* box, const QString& item) {
+    ASSERT_NE(box, nullptr);
+    const int row = box->findText(item);
+    ASSERT_GE(row, 0) << "no item \"" << item.toStdString() << "\" in the drop-down";
+    Click(box);
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 2000))
+        << "the drop-down of " << box->currentText().toStdString() << " did not open";
+    const int from = std::max(0, box->currentIndex());
+    for (int i = from; i != row; i += row > from ? 1 : -1)
+        Key(view, row > from ? Qt::Key_Down : Qt::Key_Up);
+    Key(view, Qt::Key_Return);
     WaitFor([view] { return !view->isVisible(); }, 2000);
 }
 

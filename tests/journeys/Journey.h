@@ -58,6 +58,9 @@ void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 void Retype(QWidget* w, const QString& text);
 // Opens a drop-down with a click and clicks its item; fails when there is no such item.
 void Pick(QComboBox* box, const QString& item);
+// Opens a drop-down with a click and goes to the item with the arrow keys, then Enter: for the
+// narrow styled boxes (ratings, intensity), whose drop-down a synthetic click does not reach.
+void PickByKeys(QComboBox* box, const QString& item);
 // Clicks a tab of the main window's tab strip.
 void ClickTab(CMainDlg& main, int tab);
 // The text a pop-up menu or modal window shows for an item, without the & of its shortcut.
