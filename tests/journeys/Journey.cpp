@@ -320,7 +320,9 @@ bool Journey::AllAnswered() {
 
 void Journey::Poll() {
     QWidget* front = FrontWindow();
-    if (!front || front == lastAnswered_ || front->inherits("zel::CInitDlg"))
+    // A window whose answer is still running (it opened a message, say) is being looked after.
+    if (!front || front == lastAnswered_ || front->inherits("zel::CInitDlg") ||
+        busy_.contains(front))
         return;
     lastAnswered_ = front;
     titles << front->windowTitle();
@@ -343,9 +345,12 @@ void Journey::Poll() {
     std::function<void(QWidget*)> act = std::move(answers_.front());
     answers_.pop_front();
     // Its own timer, so that a window the answer opens is answered in turn while it waits.
-    QTimer::singleShot(0, [window, act] {
-        if (window)
-            act(window);
+    QTimer::singleShot(0, [this, window, act] {
+        if (!window)
+            return;
+        busy_ << window.data();
+        act(window);
+        busy_.removeOne(window.data());
     });
 }
 

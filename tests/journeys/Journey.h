@@ -127,6 +127,7 @@ private:
     std::unique_ptr<CMainDlg> main_;
     std::deque<std::function<void(QWidget*)>> answers_;
     QPointer<QWidget> lastAnswered_;
+    QList<QWidget*> busy_;
     QTimer* poll_ = nullptr;
 };
 
