@@ -7,11 +7,13 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "cli/StoreCheck.h"
 #include "cli/TerminalHost.h"
 #include "store/NamedLists.h"
 #include "store/Users.h"
+#include "support/StoreFiles.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/CsvExport.h"
 #include "utilities/UtilitiesTestData.h"
@@ -266,6 +268,52 @@ TEST(Cli, CheckNamesEveryDamagedRecordAndFails) {
     EXPECT_TRUE(r.err.contains("Zel2Food")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Zel2AerobicAnn")) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith(": 2 problem(s) found.\n")) << r.err.toStdString();
+}
+
+// Whatever the check finds, the store's next open checks it in full: the check leaves no mark
+// of a clean close, neither when the open trusted one nor when it checked in full.
+TEST(Cli, ACheckThatFindsDamageLeavesNoMark) {
+    struct Case {
+        const char* name;
+        std::function<void(CliFolder& f)> damage;
+    };
+    const Case cases[] = {
+        {"a record that does not decode",
+         [](CliFolder& f) {
+             auto store = f.Open();
+             ASSERT_TRUE(store);
+             test::Exec(*store,
+                        "UPDATE records SET props = x'05000000' WHERE id = "
+                        "(SELECT MAX(id) FROM records)");
+         }},
+        {"an index that disagrees with its table, beneath a mark that fits",
+         [](CliFolder& f) {
+             ASSERT_EQ(f.Cli({"users"}).status, 0);
+             ASSERT_NO_FATAL_FAILURE(test::FlipUnseen(f.storePath()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder f;
+        {
+            auto store = f.Open();
+            ASSERT_TRUE(store);
+            QStringList items;
+            for (int i = 0; i < 64; ++i)
+                items << QStringLiteral("item %1").arg(i, 2, 10, QLatin1Char('0'));
+            ASSERT_TRUE(CreateListIfMissing(*store, QStringLiteral("ZelTestList"), items));
+        }
+        ASSERT_NO_FATAL_FAILURE(c.damage(f));
+        const QString mark = f.storePath() + QStringLiteral("-closed");
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            const Outcome r = f.Cli({"check"});
+            EXPECT_EQ(r.status, 1) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(f.storePath())))
+                << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(mark));
+        }
+    }
 }
 
 TEST(Cli, TheProgramAndTheCommandNeverShareADataFolder) {
