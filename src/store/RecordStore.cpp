@@ -69,8 +69,7 @@ bool NonEmptyFile(const QString& path) {
 
 // What the user is to do about a store of their own that is damaged or gone.
 QString RestoreAdvice() {
-    return QStringLiteral(
-        "  Restore it from a backup with zelmora-cli restore --replace-damaged.");
+    return QStringLiteral("  Restore it from a backup with zelmora-cli restore --replace-damaged.");
 }
 
 QString DamagedMessage(const QString& path, const QString& detail, bool own) {
@@ -590,9 +589,9 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
 
     if (own && entry) {
         if (info.isSymLink() && !info.exists()) {
-            *error = QStringLiteral("%1: is a link to %2, which is not there (is its drive not "
-                                    "mounted?)")
-                         .arg(Native(path), Native(info.symLinkTarget()));
+            *error =
+                QStringLiteral("%1: is a link to %2, which is not there (is its drive mounted?)")
+                    .arg(Native(path), Native(info.symLinkTarget()));
             return nullptr;
         }
         if (info.isFile() && info.size() == 0) {
@@ -854,9 +853,10 @@ bool RecordStore::AwaitCheck(bool notify) {
         damaged_ = true;
         writeFailed_ = true;
         const QString message =
-            QStringLiteral("%1: is damaged (%2).  Nothing more is written to it.  Once Zelmora "
-                           "is closed, restore from a backup with zelmora-cli restore "
-                           "--replace-damaged; zelmora-cli check lists what is damaged.")
+            QStringLiteral(
+                "%1: is damaged (%2).  Nothing more is written to it.  Once Zelmora is closed, "
+                "restore from a backup with zelmora-cli restore --replace-damaged; "
+                "zelmora-cli check lists what is damaged.")
                 .arg(Native(path_), damage);
         if (!damageNotice_ || !notify) {
             lastError_ = message;

@@ -293,9 +293,10 @@ bool StoreDatabase::Open(const QString& name) {
         sqlite3_bind_text(use, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(use);
         if (rc != SQLITE_ROW) {
-            lastError_ = rc == SQLITE_DONE
-                             ? Failure(store_, QStringLiteral("no database %1").arg(name), false)
-                             : ReadFailure(store_, QStringLiteral("cannot open %1").arg(name), true);
+            lastError_ =
+                rc == SQLITE_DONE
+                    ? Failure(store_, QStringLiteral("no database %1").arg(name), false)
+                    : ReadFailure(store_, QStringLiteral("cannot open %1").arg(name), true);
             return false;
         }
         id = sqlite3_column_int64(use, 0);
@@ -425,7 +426,8 @@ bool StoreDatabase::Land(sqlite3_stmt* stmt, int row, int direction) {
     // never end. It stops there instead.
     if (direction != 0 && p.valid &&
         ComparePlaces(p.landed, id, p.sortValue, p.id) * direction <= 0) {
-        lastError_ = ReadFailure(store_, QStringLiteral("database %1 is damaged").arg(name_), false);
+        lastError_ =
+            ReadFailure(store_, QStringLiteral("database %1 is damaged").arg(name_), false);
         LandAtEnd();
         return false;
     }

@@ -188,6 +188,17 @@ TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
     EXPECT_EQ(r.err, QStringLiteral("There is no Zelmora data in %1.\n")
                          .arg(QDir::toNativeSeparators(empty.path())));
     EXPECT_FALSE(QFile::exists(QDir(empty.path()).filePath("store.db")));
+
+    // A store on a drive that is not mounted is named, and its link left as it was.
+    const QString link = QDir(empty.path()).filePath("store.db");
+    const QString target = QDir(empty.path()).filePath("unmounted/store.db");
+    ASSERT_TRUE(QFile::link(target, link));
+    const Outcome linked = RunProgram(ZELMORA_CLI_BINARY, {"--data-dir", empty.path(), "check"});
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_TRUE(linked.err.contains(QDir::toNativeSeparators(link) + ": is a link to " +
+                                    QDir::toNativeSeparators(target)))
+        << linked.err.toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
 }
 
 // export-csv asks as restore does; import-csv reads what it wrote into another user, and refuses

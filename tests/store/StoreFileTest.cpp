@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <QDir>
-#include <QFileInfo>
-#include <functional>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -176,8 +176,8 @@ TEST_F(StoreFileTest, AStoreThatIsGoneIsRefusedNotReplaced) {
         entries.removeAll(QStringLiteral("store.db-closed"));
         for (auto mode : {RecordStore::Mode::ReadWrite, RecordStore::Mode::ReadOnlyUntrusted}) {
             QString error;
-            EXPECT_FALSE(RecordStore::Open(path, mode, &error,
-                                           RecordStore::Check::TrustCleanClose));
+            EXPECT_FALSE(
+                RecordStore::Open(path, mode, &error, RecordStore::Check::TrustCleanClose));
             EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
             if (mode == RecordStore::Mode::ReadWrite) {
                 EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();

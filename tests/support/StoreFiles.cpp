@@ -74,9 +74,8 @@ void FlipUnseen(const QString& path) {
     ASSERT_TRUE(mark.open(QIODevice::ReadOnly)) << "no clean-close mark beside " << file.data();
     QList<QByteArray> lines = mark.readAll().split('\n');
     mark.close();
-    const QByteArray ctime = QByteArray::number(static_cast<qint64>(after.st_ctim.tv_sec) *
-                                                    1000000000 +
-                                                after.st_ctim.tv_nsec);
+    const QByteArray ctime = QByteArray::number(
+        static_cast<qint64>(after.st_ctim.tv_sec) * 1000000000 + after.st_ctim.tv_nsec);
     bool refitted = false;
     for (QByteArray& line : lines) {
         if (line.startsWith("ctime ")) {
