@@ -29,11 +29,11 @@ public:
     // Opens or creates the file. A file that is not ours, not UTF-8, damaged (integrity_check,
     // which also compares every index with its table), of an unknown schema version or with
     // tables of another shape is refused with a message naming it, and the folder is left as it
-    // was (only a clean-close mark beside it goes, below). A new store is made only where there
-    // is no entry of that name at all: an empty file, or a link to nothing (a drive that is not
-    // mounted), is refused. A new store is built beside and renamed into place, so a crash
-    // leaves no store or a whole one; a hot journal of the user's own store is rolled back
-    // first. An untrusted open leaves no file beside the store. A refusal of the user's own
+    // was (only a clean-close mark beside it goes, below). In Mode::ReadWrite a new store is made
+    // only where there is no entry of that name at all: an empty file, or a link to nothing (a
+    // drive that is not mounted), is refused. A new store is built beside and renamed into place,
+    // so a crash leaves no store or a whole one; a hot journal of the user's own store is rolled
+    // back first. An untrusted open leaves no file beside the store. A refusal of the user's own
     // store for damage says how to restore a backup. Returns nullptr and sets *error then.
     //
     // With Check::TrustCleanClose (the user's own store in Mode::ReadWrite) the integrity_check is
