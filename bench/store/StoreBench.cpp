@@ -18,6 +18,7 @@
 #include "store/DayKey.h"
 #include "store/PropCodec.h"
 #include "store/StoreDatabase.h"
+#include "store/StoreIntegrityCheck.h"
 
 namespace zel::bench {
 namespace {
@@ -301,6 +302,45 @@ void BM_Raw_OpenTwentyYears(benchmark::State& state) {
     RawCheck(state, "PRAGMA integrity_check(1)");
 }
 BENCHMARK(BM_Raw_OpenTwentyYears)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The check that a start after a clean close leaves out and runs beside the user from its first
+// paint on: integrity_check on a read-only connection of its own, on its own thread, with the
+// store's connection open as the program holds it. Beside it the same check on a plain
+// connection, the floor it stands on.
+void BM_Store_BackgroundCheck(benchmark::State& state) {
+    Fixture& f = FixtureOf(state);
+    for (auto _ : state) {
+        StoreIntegrityCheck check(f.path);
+        check.Start();
+        if (!check.Wait().isEmpty()) {
+            state.SkipWithError("the generated store is damaged");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Store_BackgroundCheck)
+    ->ArgName("years")
+    ->Arg(20)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_Raw_IntegrityCheck(benchmark::State& state) {
+    RawDb raw(FixtureOf(state).path);
+    sqlite3_stmt* stmt = raw.Prepare("PRAGMA integrity_check(1)");
+    for (auto _ : state) {
+        sqlite3_step(stmt);
+        benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+BENCHMARK(BM_Raw_IntegrityCheck)
+    ->ArgName("years")
+    ->Arg(20)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace zel::bench

@@ -367,8 +367,9 @@ int RunCli(const QStringList& args, CliStreams& io) {
     SetApplicationIdentity();
     const Folders folders = ResolveFolders(options.dataDir, options.documentsDir);
     const QString storePath = QDir(folders.data).filePath(kStoreFileName);
-    // A command never starts a store of its own: that is the program's first start.
-    if (!QFileInfo(storePath).isFile())
+    // A command never starts a store of its own: that is the program's first start. A link to
+    // a store that is not there is the store's to refuse, naming it.
+    if (!QFileInfo(storePath).isFile() && !QFileInfo(storePath).isSymLink())
         return fail(QStringLiteral("There is no Zelmora data in %1.")
                         .arg(QDir::toNativeSeparators(folders.data)));
     const QString replaceHint = QStringLiteral(

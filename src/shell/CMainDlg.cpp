@@ -29,6 +29,7 @@
 #include "shell/Toolbars.h"
 #include "store/Clock.h"
 #include "store/NamedLists.h"
+#include "store/RecordStore.h"
 #include "store/RegistryValues.h"
 #include "strength/CLowerBodyPage.h"
 #include "strength/CSetGridDlg.h"
@@ -86,6 +87,7 @@ CMainDlg::CMainDlg(Environment& env) : CDialogBase(env, nullptr) {
 }
 
 CMainDlg::~CMainDlg() {
+    Env().store.SetDamageNotice(nullptr);
     // The pages go while the main window is still whole: a page that reacts to being hidden
     // must never reach a half-destroyed main window.
     if (tabs_)
@@ -110,9 +112,16 @@ void CMainDlg::OnInitDialog() {
     // A missing key or value selects the default user; LastUser is written back either way.
     user_.LoadLastUser(Env().registry);
     ShowUserInTitle();
+    // Damage that the store finds before a write is told once, whatever the write was.
+    Env().store.SetDamageNotice([this](const QString& text) { Env().modal.ShowMessage(text); });
     Env().modal.RunModal(*initDlg_);
-    // The hidden set grid is the costliest window of all, and no use before a tap on a page.
-    WatchFirstPaint(todayPage_, [this] { SetGrid(); });
+    // The check of the whole store that a start after a clean close leaves out runs from the
+    // first paint on, beside the user; the first write waits for it. The hidden set grid is the
+    // costliest window of all, and no use before a tap on a page.
+    WatchFirstPaint(todayPage_, [this] {
+        Env().store.StartBackgroundCheck();
+        SetGrid();
+    });
 }
 
 template <class Page>

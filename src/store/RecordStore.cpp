@@ -13,6 +13,7 @@
 #include "store/PropCodec.h"
 #include "store/RecordStoreStatements.h"
 #include "store/SortKey.h"
+#include "store/StoreIntegrityCheck.h"
 #include "store/StoreRecord.h"
 
 #ifndef Q_OS_WIN
@@ -64,6 +65,24 @@ bool SyncPath(const QString& path, bool folder) {
 bool NonEmptyFile(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && info.size() > 0;
+}
+
+// What the user is to do about a store of their own that is damaged or gone.
+QString RestoreAdvice() {
+    return QStringLiteral("  Restore it from a backup with zelmora-cli restore --replace-damaged.");
+}
+
+QString DamagedMessage(const QString& path, const QString& detail, bool own) {
+    return QStringLiteral("%1: is damaged (%2).").arg(Native(path), detail) +
+           (own ? RestoreAdvice() : QString());
+}
+
+// A read that SQLite refused: damage when SQLite says so, else the error itself.
+QString ReadFailureMessage(sqlite3* db, const QString& path, bool own) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        return DamagedMessage(path, SqliteError(db), own);
+    return QStringLiteral("%1: cannot be read (%2)").arg(Native(path), SqliteError(db));
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -256,18 +275,31 @@ void WriteCleanCloseMark(const QString& path) {
         QFile::remove(next);
 }
 
+// The names of the columns of a table or index, in their order; empty when it cannot be read.
+QStringList ColumnsOf(sqlite3* db, const char* sql) {
+    QStringList names;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return names;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return names;
+}
+
 // Checks an open connection on an existing file: ours, a known version, and with full, intact.
-QString CheckContents(sqlite3* db, const QString& path, bool full) {
+// own: the user's own store, whose refusal for damage says how to restore a backup.
+QString CheckContents(sqlite3* db, const QString& path, bool full, bool own) {
     // A UTF-16 file reads every name and key as raw bytes.
     const auto encoding = QueryText(db, "PRAGMA encoding");
     if (!encoding)
-        return QStringLiteral("%1: cannot be read (%2)").arg(Native(path), SqliteError(db));
+        return ReadFailureMessage(db, path, own);
     if (*encoding != QLatin1String("UTF-8"))
         return QStringLiteral("%1: is not a Zelmora data file (its texts are in %2)")
             .arg(Native(path), *encoding);
     const auto appId = QueryInt(db, "PRAGMA application_id");
     if (!appId)
-        return QStringLiteral("%1: cannot be read (%2)").arg(Native(path), SqliteError(db));
+        return ReadFailureMessage(db, path, own);
     if (static_cast<std::uint32_t>(*appId) != kApplicationId)
         return QStringLiteral("%1: is not a Zelmora data file").arg(Native(path));
     const auto version = QueryInt(db, "PRAGMA user_version");
@@ -283,7 +315,7 @@ QString CheckContents(sqlite3* db, const QString& path, bool full) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema", -1, &stmt, nullptr) !=
         SQLITE_OK)
-        return QStringLiteral("%1: is damaged (%2)").arg(Native(path), SqliteError(db));
+        return DamagedMessage(path, SqliteError(db), own);
     QSet<QString> found;
     QString foreign;
     int rc;
@@ -300,9 +332,28 @@ QString CheckContents(sqlite3* db, const QString& path, bool full) {
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
-        return QStringLiteral("%1: is damaged (%2)").arg(Native(path), SqliteError(db));
+        return DamagedMessage(path, SqliteError(db), own);
     if (!foreign.isEmpty() || found != kExpected)
         return QStringLiteral("%1: is not a Zelmora data file").arg(Native(path));
+    // The tables as our statements read them: a file refused only when the statements are
+    // prepared would by then have been switched to a write-ahead log.
+    struct Shape {
+        const char* name;
+        const char* sql;
+        const char* columns;
+    };
+    const Shape shapes[] = {
+        {"databases", "SELECT name FROM pragma_table_info('databases') ORDER BY cid",
+         "id,name,type,sort_kind,sort_ident"},
+        {"records", "SELECT name FROM pragma_table_info('records') ORDER BY cid",
+         "id,db,sort_value,props"},
+        {"records_seek", "SELECT name FROM pragma_index_info('records_seek') ORDER BY seqno",
+         "db,sort_value,id"},
+    };
+    for (const Shape& shape : shapes)
+        if (ColumnsOf(db, shape.sql).join(QLatin1Char(',')) != QLatin1String(shape.columns))
+            return QStringLiteral("%1: is not a Zelmora data file (%2 has other columns)")
+                .arg(Native(path), QLatin1String(shape.name));
 
     if (!full)
         return QString();
@@ -310,9 +361,9 @@ QString CheckContents(sqlite3* db, const QString& path, bool full) {
     // records in a walk or never ends it. The full check costs little more (one read of the file).
     const auto check = QueryText(db, "PRAGMA integrity_check(1)");
     if (!check)
-        return QStringLiteral("%1: is damaged (%2)").arg(Native(path), SqliteError(db));
+        return DamagedMessage(path, SqliteError(db), own);
     if (*check != QLatin1String("ok"))
-        return QStringLiteral("%1: is damaged (%2)").arg(Native(path), *check);
+        return DamagedMessage(path, *check, own);
     return QString();
 }
 
@@ -523,10 +574,32 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
     const bool cleanlyClosed = markAtClose && TakeCleanCloseMark(path);
     const QByteArray file = QFile::encodeName(path);
     const QFileInfo info(path);
-    bool fresh = !info.exists() || (info.isFile() && info.size() == 0);
     const bool untrusted = mode == Mode::ReadOnlyUntrusted;
+    const bool own = kind == FileKind::Store && !untrusted;
+    // A link to nothing is an entry too: the store it stands for is elsewhere (a drive that is
+    // not mounted), and a new one in its place would hide it.
+    std::error_code statError;
+    const bool entry = std::filesystem::symlink_status(file.toStdString(), statError).type() !=
+                       std::filesystem::file_type::not_found;
+    // A volume being built starts as the empty file its owner made; a store of the user's own
+    // that is empty was emptied after it was made (ours are built whole before they are named).
+    bool fresh = !entry || (!own && info.isFile() && info.size() == 0);
     sqlite3* db = nullptr;
     QStringList sidecars;  // made by the read-only connection, removed when it closes
+
+    if (own && entry) {
+        if (info.isSymLink() && !info.exists()) {
+            *error =
+                QStringLiteral("%1: is a link to %2, which is not there (is its drive mounted?)")
+                    .arg(Native(path), Native(info.symLinkTarget()));
+            return nullptr;
+        }
+        if (info.isFile() && info.size() == 0) {
+            *error = QStringLiteral("%1: is empty: its data is gone.").arg(Native(path)) +
+                     RestoreAdvice();
+            return nullptr;
+        }
+    }
 
     if (fresh) {
         if (untrusted) {
@@ -607,7 +680,7 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
                 return nullptr;
             }
             Harden(db, true);
-            *error = CheckContents(db, path, true);
+            *error = CheckContents(db, path, true, own);
             if (!error->isEmpty()) {
                 CloseDb(db);
                 RemoveSidecars(sidecars);
@@ -633,7 +706,7 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
             }
             Harden(db, false);
             if (cleanlyClosed) {
-                *error = CheckContents(db, path, false);
+                *error = CheckContents(db, path, false, own);
                 if (!error->isEmpty()) {
                     CloseDb(db);
                     return nullptr;
@@ -642,8 +715,16 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
         }
     }
 
+    // A refusal after the switch to a write-ahead log switches back: a refused file is left in
+    // the mode it was found in.
+    QString foundMode;
+    auto restoreMode = [&] {
+        if (!foundMode.isEmpty() && foundMode != QLatin1String("wal"))
+            Exec(db, ("PRAGMA journal_mode = " + foundMode.toStdString()).c_str());
+    };
     auto fail = [&](const QString& what) {
         *error = QStringLiteral("%1: %2 (%3)").arg(Native(path), what, SqliteError(db));
+        restoreMode();
         CloseDb(db);
         RemoveSidecars(sidecars);
         return nullptr;
@@ -653,6 +734,7 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
         if (!Exec(db, "PRAGMA query_only = 1"))
             return fail(QStringLiteral("cannot be opened"));
     } else if (kind == FileKind::Store) {
+        foundMode = QueryText(db, "PRAGMA journal_mode").value_or(QString());
         if (QueryText(db, "PRAGMA journal_mode = WAL").value_or(QString()) != QLatin1String("wal"))
             return fail(QStringLiteral("cannot use a write-ahead log"));
         Exec(db, "PRAGMA synchronous = FULL");
@@ -672,6 +754,7 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
         if (!reason.isEmpty()) {
             *error = QStringLiteral("%1: cannot be brought to the current format (%2)")
                          .arg(Native(path), reason);
+            restoreMode();
             CloseDb(db);
             return nullptr;
         }
@@ -683,19 +766,35 @@ std::unique_ptr<RecordStore> RecordStore::OpenFile(const QString& path, Mode mod
     store->db_ = db;
     store->sidecars_ = sidecars;
     store->checkedInFull_ = !fresh && !cleanlyClosed;
-    store->markAtClose_ = markAtClose;
     store->stmts_ = std::make_unique<Statements>();
     QString prepareError;
     if (!store->stmts_->Prepare(db, &prepareError)) {
         *error =
             QStringLiteral("%1: is not a Zelmora data file (%2)").arg(Native(path), prepareError);
-        return nullptr;  // the destructor closes the connection
+        restoreMode();
+        return nullptr;  // the destructor closes the connection, and leaves no mark
+    }
+    // Only a store that opened whole leaves a mark at its close.
+    store->markAtClose_ = markAtClose;
+    if (cleanlyClosed) {
+        // Nothing may write before the check the open left out has passed: a write that does
+        // not go through the gate (a vacuum) fails instead.
+        if (!Exec(db, "PRAGMA query_only = 1")) {
+            *error = QStringLiteral("%1: cannot be opened (%2)").arg(Native(path), SqliteError(db));
+            store->markAtClose_ = false;
+            return nullptr;
+        }
+        store->pendingCheck_ = std::make_unique<StoreIntegrityCheck>(path);
     }
     error->clear();
     return store;
 }
 
 RecordStore::~RecordStore() {
+    // The check's connection closes first, so that ours, the last, takes the log away; a mark
+    // is left only for a file the check found whole. Nobody is told any more: the next start
+    // checks in full and names the damage.
+    AwaitCheck(false);
     if (stmts_)
         stmts_->Finalize();
     bool clean = false;
@@ -713,14 +812,67 @@ RecordStore::~RecordStore() {
 
 bool RecordStore::IntegrityCheck() {
     const auto result = QueryText(db_, "PRAGMA integrity_check");
-    if (result && *result == QLatin1String("ok"))
+    const bool ok = result && *result == QLatin1String("ok");
+    // It stands for the check the open left out, unless that one is already running.
+    if (pendingCheck_ && !pendingCheck_->Started()) {
+        pendingCheck_.reset();
+        if (ok)
+            Exec(db_, "PRAGMA query_only = 0");
+        else
+            damaged_ = true;
+    }
+    if (ok)
         return true;
+    writeFailed_ = true;
     lastError_ =
         QStringLiteral("%1: is damaged (%2)").arg(Native(path_), result.value_or(SqliteError(db_)));
     return false;
 }
 
+void RecordStore::StartBackgroundCheck() {
+    if (pendingCheck_)
+        pendingCheck_->Start();
+}
+
+bool RecordStore::AwaitCheck(bool notify) {
+    const QString refused =
+        QStringLiteral("%1: is damaged: nothing more is written to it").arg(Native(path_));
+    if (pendingCheck_) {
+        const QString damage = pendingCheck_->Wait();
+        pendingCheck_.reset();
+        if (damage.isEmpty()) {
+            if (!Exec(db_, "PRAGMA query_only = 0")) {
+                // Every write would fail on its own; this one names why.
+                lastError_ = QStringLiteral("%1: cannot be written (%2)")
+                                 .arg(Native(path_), SqliteError(db_));
+                writeFailed_ = true;
+                return false;
+            }
+            return true;
+        }
+        damaged_ = true;
+        writeFailed_ = true;
+        const QString message =
+            QStringLiteral(
+                "%1: is damaged (%2).  Nothing more is written to it.  Once Zelmora is closed, "
+                "restore from a backup with zelmora-cli restore --replace-damaged; "
+                "zelmora-cli check lists what is damaged.")
+                .arg(Native(path_), damage);
+        if (!damageNotice_ || !notify) {
+            lastError_ = message;
+            return false;
+        }
+        damageNotice_(message);
+    }
+    if (!damaged_)
+        return true;
+    lastError_ = refused;
+    return false;
+}
+
 bool RecordStore::StepAllowed() {
+    if (!AwaitCheck())
+        return false;
     if (txDepth_ > 0 && !txBroken_ && sqlite3_get_autocommit(db_)) {
         // SQLite rolled the whole transaction back (a full disk, an I/O error).
         txBroken_ = true;

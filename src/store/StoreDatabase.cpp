@@ -212,6 +212,13 @@ QString Failure(RecordStore& store, const QString& what, bool withSqlite) {
     return message;
 }
 
+// A read that SQLite refused, or that found damage: the store's close leaves no mark, so that
+// the next open checks the whole file.
+QString ReadFailure(RecordStore& store, const QString& what, bool withSqlite) {
+    store.Distrust();
+    return Failure(store, what, withSqlite);
+}
+
 // A write step that SQLite refused: the transaction around it can no longer commit.
 QString WriteFailure(RecordStore& store, const QString& what) {
     const QString message = Failure(store, what, true);
@@ -286,9 +293,10 @@ bool StoreDatabase::Open(const QString& name) {
         sqlite3_bind_text(use, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(use);
         if (rc != SQLITE_ROW) {
-            lastError_ = rc == SQLITE_DONE
-                             ? Failure(store_, QStringLiteral("no database %1").arg(name), false)
-                             : Failure(store_, QStringLiteral("cannot open %1").arg(name), true);
+            lastError_ =
+                rc == SQLITE_DONE
+                    ? Failure(store_, QStringLiteral("no database %1").arg(name), false)
+                    : ReadFailure(store_, QStringLiteral("cannot open %1").arg(name), true);
             return false;
         }
         id = sqlite3_column_int64(use, 0);
@@ -299,7 +307,7 @@ bool StoreDatabase::Open(const QString& name) {
     }
     if (kind < static_cast<int>(PropKind::UInt16) || kind > static_cast<int>(PropKind::FileTime) ||
         ident < 0 || ident > 0xFFFF || type < 0 || type > 0xFFFFFFFFLL) {
-        lastError_ = Failure(store_, QStringLiteral("database %1 is damaged").arg(name), false);
+        lastError_ = ReadFailure(store_, QStringLiteral("database %1 is damaged").arg(name), false);
         return false;
     }
     dbId_ = id;
@@ -369,7 +377,7 @@ std::uint16_t StoreDatabase::RecordCount() {
     StmtUse use(store_.Stmts().recCount);
     sqlite3_bind_int64(use, 1, *dbId_);
     if (sqlite3_step(use) != SQLITE_ROW) {
-        lastError_ = Failure(store_, QStringLiteral("cannot count %1").arg(name_), true);
+        lastError_ = ReadFailure(store_, QStringLiteral("cannot count %1").arg(name_), true);
         return 0;
     }
     const std::int64_t n = sqlite3_column_int64(use, 0);
@@ -407,7 +415,7 @@ void StoreDatabase::LandAtEnd() {
 bool StoreDatabase::Land(sqlite3_stmt* stmt, int row, int direction) {
     if (row != 1) {
         if (row < 0)
-            lastError_ = Failure(store_, QStringLiteral("cannot read %1").arg(name_), true);
+            lastError_ = ReadFailure(store_, QStringLiteral("cannot read %1").arg(name_), true);
         LandAtEnd();
         return false;
     }
@@ -418,7 +426,8 @@ bool StoreDatabase::Land(sqlite3_stmt* stmt, int row, int direction) {
     // never end. It stops there instead.
     if (direction != 0 && p.valid &&
         ComparePlaces(p.landed, id, p.sortValue, p.id) * direction <= 0) {
-        lastError_ = Failure(store_, QStringLiteral("database %1 is damaged").arg(name_), false);
+        lastError_ =
+            ReadFailure(store_, QStringLiteral("database %1 is damaged").arg(name_), false);
         LandAtEnd();
         return false;
     }
@@ -589,7 +598,7 @@ bool StoreDatabase::LoadCurrentBytes() {
         lastError_ =
             row == 0 ? Failure(store_,
                                QStringLiteral("the current record of %1 is gone").arg(name_), false)
-                     : Failure(store_, QStringLiteral("cannot read %1").arg(name_), true);
+                     : ReadFailure(store_, QStringLiteral("cannot read %1").arg(name_), true);
         return false;
     }
     ReadSortValue(use, 0, pos_->sortValue);
@@ -600,7 +609,7 @@ bool StoreDatabase::LoadCurrentBytes() {
 }
 
 bool StoreDatabase::DecodeFailure() {
-    lastError_ = Failure(
+    lastError_ = ReadFailure(
         store_, QStringLiteral("record %1 of database %2 is damaged").arg(*currentId_).arg(name_),
         false);
     return false;

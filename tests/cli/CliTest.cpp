@@ -8,11 +8,13 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "cli/StoreCheck.h"
 #include "cli/TerminalHost.h"
 #include "store/NamedLists.h"
 #include "store/Users.h"
+#include "support/StoreFiles.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/CsvExport.h"
 #include "utilities/UtilitiesTestData.h"
@@ -209,6 +211,17 @@ TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
     EXPECT_EQ(r.err, QStringLiteral("There is no Zelmora data in %1.\n")
                          .arg(QDir::toNativeSeparators(empty.path())));
     EXPECT_FALSE(QFile::exists(QDir(empty.path()).filePath("store.db")));
+
+    // A store on a drive that is not mounted is named, and its link left as it was.
+    const QString link = QDir(empty.path()).filePath("store.db");
+    const QString target = QDir(empty.path()).filePath("unmounted/store.db");
+    ASSERT_TRUE(QFile::link(target, link));
+    const Outcome linked = RunProgram(ZELMORA_CLI_BINARY, {"--data-dir", empty.path(), "check"});
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_TRUE(linked.err.contains(QDir::toNativeSeparators(link) + ": is a link to " +
+                                    QDir::toNativeSeparators(target)))
+        << linked.err.toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
 }
 
 // export-csv asks as restore does; import-csv reads what it wrote into another user, and refuses
@@ -378,6 +391,53 @@ TEST(Cli, CheckNamesEveryDamagedRecordAndFails) {
     EXPECT_TRUE(r.err.contains("Zel2Food")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Zel2AerobicAnn")) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith(": 2 problem(s) found.\n")) << r.err.toStdString();
+}
+
+// Whatever the check finds, the store's next open checks it in full: the check leaves no mark
+// of a clean close, neither when the open trusted one nor when it checked in full.
+TEST(Cli, ACheckThatFindsDamageLeavesNoMark) {
+    struct Case {
+        const char* name;
+        std::function<void(CliFolder& f)> damage;
+    };
+    const Case cases[] = {
+        {"a record that does not decode",
+         [](CliFolder& f) {
+             auto store = f.Open();
+             ASSERT_TRUE(store);
+             test::Exec(*store,
+                        "UPDATE records SET props = x'05000000' WHERE id = "
+                        "(SELECT MAX(id) FROM records)");
+         }},
+        {"an index that disagrees with its table, beneath a mark that fits",
+         [](CliFolder& f) {
+             // A command that writes closes the store cleanly and leaves the mark.
+             ASSERT_EQ(f.Cli({"backup"}).status, 0);
+             ASSERT_NO_FATAL_FAILURE(test::FlipUnseen(f.storePath()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder f;
+        {
+            auto store = f.Open();
+            ASSERT_TRUE(store);
+            QStringList items;
+            for (int i = 0; i < 64; ++i)
+                items << QStringLiteral("item %1").arg(i, 2, 10, QLatin1Char('0'));
+            ASSERT_TRUE(CreateListIfMissing(*store, QStringLiteral("ZelTestList"), items));
+        }
+        ASSERT_NO_FATAL_FAILURE(c.damage(f));
+        const QString mark = f.storePath() + QStringLiteral("-closed");
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            const Outcome r = f.Cli({"check"});
+            EXPECT_EQ(r.status, 1) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(f.storePath())))
+                << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(mark));
+        }
+    }
 }
 
 TEST(Cli, TheProgramAndTheCommandNeverShareADataFolder) {

@@ -1,6 +1,7 @@
 // The mark a clean close leaves beside the user's own store, which lets the next open skip its
 // integrity_check: trusted once, and only while the store is exactly as that close left it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +12,8 @@
 #include <functional>
 
 #include "store/NamedLists.h"
+#include "support/FaultLoop.h"
 #include "support/FaultVfs.h"
-#include "support/KilledWriter.h"
 #include "support/StoreFiles.h"
 
 namespace zel {
@@ -91,9 +92,9 @@ TEST_F(CleanCloseTest, AfterACleanCloseTheNextOpenSkipsTheFullCheck) {
               (QStringList{QStringLiteral("store.db"), QStringLiteral("store.db-closed")}));
 }
 
-// Each case starts from a store whose index was broken underneath a trusting session, so that
-// the mark of its clean close vouches for a damaged file: an open that trusts it does not see
-// the damage (the first case), one that checks in full refuses the file.
+// Each case starts from a store whose index went bad beneath the file system after its clean
+// close, so that the mark vouches for a damaged file: an open that trusts it does not see the
+// damage (the first case), one that checks in full refuses the file.
 TEST_F(CleanCloseTest, AMarkThatDoesNotVouchForTheFileAsItIsLeadsToAFullCheck) {
     struct Case {
         const char* name;
@@ -142,20 +143,21 @@ TEST_F(CleanCloseTest, AMarkThatDoesNotVouchForTheFileAsItIsLeadsToAFullCheck) {
          }},
         {"a log left by a writer that never closed",
          [](const QString& path) {
-             // The writer takes the mark; put back, it still fits the main file, which the
-             // writer's changes have not reached.
-             const QByteArray mark = ReadAll(MarkOf(path));
-             test::KillWriterAfter(
-                 path, 3,
-                 [](RecordStore& store, int round) {
-                     return AddListItem(store, kList, QStringLiteral("round %1").arg(round)) ==
-                                    ListEdit::Done
-                                ? 0
-                                : 3;
-                 },
-                 nullptr, kTrust);
+             // Killed before its close, the writer's change is in the log only: the main file,
+             // and so the mark, are as the clean close left them.
+             const pid_t child = fork();
+             if (child == 0) {
+                 sqlite3* db = nullptr;
+                 sqlite3_open(QFile::encodeName(path).constData(), &db);
+                 _exit(sqlite3_exec(db,
+                                    "INSERT INTO records(db, sort_value, props)"
+                                    " VALUES(999, NULL, x'')",
+                                    nullptr, nullptr, nullptr));
+             }
+             int status = -1;
+             waitpid(child, &status, 0);
+             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
              EXPECT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
-             WriteAll(MarkOf(path), mark);
              return path;
          }},
         {"a mark taken by an open that never closed",
@@ -180,10 +182,7 @@ TEST_F(CleanCloseTest, AMarkThatDoesNotVouchForTheFileAsItIsLeadsToAFullCheck) {
         if (c.damageAfterClose) {
             ASSERT_NO_FATAL_FAILURE(test::DisagreeIndexWithTable(path));
         } else {
-            auto store = Open(kTrust, path);
-            ASSERT_TRUE(store) << error_.toStdString();
-            ASSERT_FALSE(store->CheckedInFull());
-            ASSERT_NO_FATAL_FAILURE(test::DisagreeIndexWithTable(path));
+            ASSERT_NO_FATAL_FAILURE(test::FlipUnseen(path));
         }
         ASSERT_TRUE(QFileInfo::exists(MarkOf(path)));
         const QString opened = c.after(path);
@@ -240,6 +239,88 @@ TEST_F(CleanCloseTest, ASessionThatDidNotEndCleanlyLeavesNoMark) {
         EXPECT_EQ(ReadListItems(*store, kList).size(), c.items);
         QDir(MarkOf(Path()) + QStringLiteral(".new")).removeRecursively();
     }
+}
+
+// A byte gone bad beneath the file system keeps everything the mark records, so the open trusts
+// the file; the check it left out still runs before anything is written, and finds the damage.
+TEST_F(CleanCloseTest, DamageTheMarkCannotSeeIsFoundBeforeAnythingIsWritten) {
+    struct Case {
+        const char* name;
+        bool startCheck;  // as the program does after its first paint
+        bool write;
+    };
+    const Case cases[] = {
+        {"a write while the check runs beside it", true, true},
+        {"a write before the check was started", false, true},
+        {"a session that writes nothing", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder(dir_.filePath(QStringLiteral("case")));
+        const QString path = folder.filePath(QStringLiteral("store.db"));
+        ASSERT_NO_FATAL_FAILURE(MakeList(path));
+        ASSERT_NO_FATAL_FAILURE(test::FlipUnseen(path));
+        const QByteArray damaged = ReadAll(path);
+        {
+            auto store = Open(kTrust, path);
+            ASSERT_TRUE(store) << error_.toStdString();
+            EXPECT_FALSE(store->CheckedInFull());
+            EXPECT_TRUE(store->CheckPending());
+            QStringList notices;
+            store->SetDamageNotice([&notices](const QString& text) { notices << text; });
+            if (c.startCheck)
+                store->StartBackgroundCheck();
+            if (c.write) {
+                EXPECT_EQ(AddListItem(*store, kList, QStringLiteral("lost")), ListEdit::Failed);
+                ASSERT_EQ(notices.size(), 1);
+                for (const QString& part :
+                     {QDir::toNativeSeparators(path), QStringLiteral("is damaged"),
+                      QStringLiteral("restore from a backup"),
+                      QStringLiteral("zelmora-cli restore --replace-damaged"),
+                      QStringLiteral("zelmora-cli check")})
+                    EXPECT_TRUE(notices[0].contains(part)) << notices[0].toStdString();
+                // Nothing more is written, and the user is not told again.
+                EXPECT_FALSE(CreateListIfMissing(*store, QStringLiteral("ZelOtherList"),
+                                                 {QStringLiteral("row")}));
+                EXPECT_TRUE(store->LastError().contains(QDir::toNativeSeparators(path)));
+                EXPECT_EQ(notices.size(), 1);
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(MarkOf(path)));
+        EXPECT_EQ(ReadAll(path), damaged);
+        // The next open checks in full and says what to do.
+        EXPECT_FALSE(Open(kTrust, path));
+        EXPECT_TRUE(error_.contains(QLatin1String("is damaged"))) << error_.toStdString();
+        EXPECT_TRUE(error_.contains(QLatin1String("zelmora-cli restore --replace-damaged")))
+            << error_.toStdString();
+    }
+}
+
+// The first write of a start after a clean close waits for the check beside it, then lands
+// whole or not at all, as any write does.
+TEST_F(CleanCloseTest, AWriteThatWaitsForTheCheckIsSoundOnAFullDiskAndOnWriteErrors) {
+    test::FaultAction action;
+    action.prepare = [](test::FaultWorld& w) {
+        ASSERT_TRUE(CreateListIfMissing(*w.store, kList,
+                                        {QStringLiteral("deadlift"), QStringLiteral("squat")}));
+    };
+    action.run = [](test::FaultWorld& w, QString* error) {
+        w.store.reset();
+        // The close of a trusting open leaves the mark the next start trusts.
+        if (!RecordStore::Open(w.StorePath(), RecordStore::Mode::ReadWrite, error, kTrust))
+            return false;
+        w.store = RecordStore::Open(w.StorePath(), RecordStore::Mode::ReadWrite, error, kTrust);
+        if (!w.store)
+            return false;
+        EXPECT_TRUE(w.store->CheckPending());
+        w.store->StartBackgroundCheck();
+        if (AddListItem(*w.store, kList, QStringLiteral("bench press")) == ListEdit::Done)
+            return true;
+        *error = w.store->LastError();
+        return false;
+    };
+    action.state = [](test::FaultWorld& w) { return test::DumpStore(*w.store); };
+    test::ExpectSoundOnFullDiskAndWriteErrors(action);
 }
 
 }  // namespace

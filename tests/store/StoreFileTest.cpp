@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -13,6 +15,7 @@
 #include "store/PropCodec.h"
 #include "store/StoreDatabase.h"
 #include "support/KilledWriter.h"
+#include "support/StoreFiles.h"
 
 namespace zel {
 namespace {
@@ -61,18 +64,19 @@ void MakeStore(const QString& path, int records) {
 class StoreFileTest : public ::testing::Test {
 protected:
     QString Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
-    // Both modes refuse the file with a message naming it, and leave it and its folder as
-    // they were.
+    // Every open refuses the file with a message naming it, and leaves its folder byte for
+    // byte as it was: no log, no change of journal mode, no clean-close mark.
     void ExpectRefused(const QString& path) {
-        const QByteArray before = Bytes(path);
-        const QStringList filesBefore = QDir(dir_.path()).entryList(QDir::Files);
-        for (auto mode : {RecordStore::Mode::ReadWrite, RecordStore::Mode::ReadOnlyUntrusted}) {
+        const auto before = test::FolderHashes(dir_.path());
+        for (auto [mode, check] :
+             {std::pair{RecordStore::Mode::ReadWrite, RecordStore::Check::Full},
+              std::pair{RecordStore::Mode::ReadWrite, RecordStore::Check::TrustCleanClose},
+              std::pair{RecordStore::Mode::ReadOnlyUntrusted, RecordStore::Check::Full}}) {
             QString error;
-            EXPECT_FALSE(RecordStore::Open(path, mode, &error));
+            EXPECT_FALSE(RecordStore::Open(path, mode, &error, check));
             EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
         }
-        EXPECT_EQ(Bytes(path), before);
-        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), filesBefore);
+        EXPECT_EQ(test::FolderHashes(dir_.path()), before);
     }
 
     QTemporaryDir dir_;
@@ -100,6 +104,14 @@ TEST_F(StoreFileTest, ForeignAndBrokenFilesAreRefusedUnchanged) {
     MakeStore(Path("newer.db"), 3);
     RawSql(Path("newer.db"), "PRAGMA user_version = 3");
     ExpectRefused(Path("newer.db"));
+    // Our tables by their names, one of them without a column; in either journal mode.
+    for (const char* mode : {"WAL", "DELETE"}) {
+        const QString path = Path(mode) + QStringLiteral(".db");
+        MakeStore(path, 3);
+        RawSql(path, "ALTER TABLE records DROP COLUMN props");
+        RawSql(path, (std::string("PRAGMA journal_mode = ") + mode).c_str());
+        ExpectRefused(path);
+    }
 
     // A page in the middle of the file overwritten.
     MakeStore(Path("damaged.db"), 400);
@@ -119,8 +131,61 @@ TEST_F(StoreFileTest, ForeignAndBrokenFilesAreRefusedUnchanged) {
     EXPECT_FALSE(
         RecordStore::Open(Path("missing.db"), RecordStore::Mode::ReadOnlyUntrusted, &error));
     EXPECT_FALSE(QFile::exists(Path("missing.db")));
-    WriteBytes(Path("empty.db"), QByteArray());
-    EXPECT_TRUE(RecordStore::Open(Path("empty.db"), RecordStore::Mode::ReadWrite, &error));
+}
+
+// A store that is there but holds nothing, or a link to one that is not there (its drive not
+// mounted), is refused: a new store is made only where there is no store.db at all.
+TEST_F(StoreFileTest, AStoreThatIsGoneIsRefusedNotReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a link to a store on a drive not mounted",
+         [this](const QString& path) {
+             ASSERT_TRUE(QFile::link(Path("unmounted/store.db"), path));
+         },
+         "unmounted"},
+        {"an empty file", [](const QString& path) { WriteBytes(path, QByteArray()); },
+         "zelmora-cli restore --replace-damaged"},
+        {"a file emptied after a clean close",
+         [](const QString& path) {
+             {
+                 QString error;
+                 auto store = RecordStore::Open(path, RecordStore::Mode::ReadWrite, &error,
+                                                RecordStore::Check::TrustCleanClose);
+                 ASSERT_TRUE(store) << error.toStdString();
+                 ASSERT_TRUE(StoreDatabase::Create(*store, "Zel2Food", kDatabaseType,
+                                                   PropKind::FileTime, 64));
+             }
+             ASSERT_TRUE(QFile::exists(path + QStringLiteral("-closed")));
+             WriteBytes(path, QByteArray());
+         },
+         "is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder(dir_.filePath(QStringLiteral("case")));
+        const QString path = folder.filePath(QStringLiteral("store.db"));
+        ASSERT_NO_FATAL_FAILURE(c.make(path));
+        // Only a clean-close mark goes: the open takes it before it looks at the file.
+        auto before = test::FolderHashes(folder.path());
+        before.remove(QStringLiteral("store.db-closed"));
+        QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
+        entries.removeAll(QStringLiteral("store.db-closed"));
+        for (auto mode : {RecordStore::Mode::ReadWrite, RecordStore::Mode::ReadOnlyUntrusted}) {
+            QString error;
+            EXPECT_FALSE(
+                RecordStore::Open(path, mode, &error, RecordStore::Check::TrustCleanClose));
+            EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+            if (mode == RecordStore::Mode::ReadWrite) {
+                EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
+            }
+        }
+        EXPECT_EQ(test::FolderHashes(folder.path()), before);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System), entries);
+    }
 }
 
 TEST_F(StoreFileTest, RecordThatDoesNotDecodeFailsTheRead) {

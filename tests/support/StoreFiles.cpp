@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include "store/DayKey.h"
@@ -50,6 +56,50 @@ void DisagreeIndexWithTable(const QString& path) {
     ASSERT_EQ(out.write(bytes), bytes.size());
     out.close();
     ASSERT_EQ(Scalar(path, "PRAGMA quick_check"), QStringLiteral("ok"));
+}
+
+void FlipUnseen(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.constData(), &before), 0);
+    ASSERT_NO_FATAL_FAILURE(DisagreeIndexWithTable(path));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.constData(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+
+    QFile mark(path + QStringLiteral("-closed"));
+    ASSERT_TRUE(mark.open(QIODevice::ReadOnly)) << "no clean-close mark beside " << file.data();
+    QList<QByteArray> lines = mark.readAll().split('\n');
+    mark.close();
+    const QByteArray ctime = QByteArray::number(
+        static_cast<qint64>(after.st_ctim.tv_sec) * 1000000000 + after.st_ctim.tv_nsec);
+    bool refitted = false;
+    for (QByteArray& line : lines) {
+        if (line.startsWith("ctime ")) {
+            line = "ctime " + ctime;
+            refitted = true;
+        }
+    }
+    ASSERT_TRUE(refitted);
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mark.write(lines.join('\n'));
+}
+
+QMap<QString, QByteArray> FolderHashes(const QString& dir) {
+    QMap<QString, QByteArray> hashes;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        QByteArray hash = "unreadable";
+        if (f.open(QIODevice::ReadOnly))
+            hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        hashes.insert(QDir(dir).relativeFilePath(file), hash);
+    }
+    return hashes;
 }
 
 std::string Version1TextKey(const QString& text) {

@@ -1,6 +1,8 @@
 // Store files made byte by byte, for tests of old versions and damaged files.
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -16,6 +18,16 @@ QString Scalar(const QString& path, const char* sql);
 // holds "item 00", "item 01", ... past it, keeping the entries in order: quick_check still passes,
 // integrity_check (which compares the index with its table) does not. The store may be open.
 void DisagreeIndexWithTable(const QString& path);
+
+// DisagreeIndexWithTable as a fault beneath the file system makes it (a bit gone bad on the
+// disk): nothing that stat shows changes. The times are put back with utimensat; the change
+// time, which no writer can set back, is put into the clean-close mark beside the store instead,
+// so that the mark fits the damaged file exactly. The store must be closed and its mark there.
+void FlipUnseen(const QString& path);
+
+// The files of a folder (recursively, by relative path) with a hash of each, to show that it
+// was left as it was.
+QMap<QString, QByteArray> FolderHashes(const QString& dir);
 
 // A text's sort key as format version 1 stored it: a UTF-8 text, case-folded text, U+0001, text.
 std::string Version1TextKey(const QString& text);
