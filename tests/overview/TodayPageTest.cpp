@@ -157,6 +157,10 @@ TEST(TodayPage, ShowsTheSummaryTheNextMealTheGoalsAndTheUser) {
     QPlainTextEdit* goals = s.today().GoalsField();
     EXPECT_EQ(goals->objectName(), "1008");
     EXPECT_GE(goals->geometry().top(), 165);
+    // All of its frame is in the window, above the tab strip.
+    const QRect field(goals->mapTo(&s.main, QPoint(0, 0)), goals->size());
+    EXPECT_LE(field.right(), s.main.width() - 1);
+    EXPECT_LE(field.bottom(), s.main.TabStrip()->mapTo(&s.main, QPoint(0, 0)).y() - 1);
     EXPECT_TRUE(goals->isReadOnly());
     EXPECT_EQ(goals->focusPolicy(), Qt::NoFocus);
     s.today().grab();
