@@ -51,18 +51,21 @@ CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent)
 
     kindBox_ = MakeDropDownList(this, 0, 1, 64, 140);
     kindBox_->setObjectName(QStringLiteral("reportKind"));
+    kindBox_->setAccessibleName(QStringLiteral("Report"));
     for (const ReportKind& kind : kReportKinds)
         kindBox_->addItem(QString::fromLatin1(kind.item));
     kindBox_->setCurrentIndex(-1);
 
     periodBox_ = MakeDropDownList(this, 89, 1, 50, 70);
     periodBox_->setObjectName(QStringLiteral("reportPeriod"));
+    periodBox_->setAccessibleName(QStringLiteral("Period"));
     for (const ReportPeriod& period : kReportPeriods)
         periodBox_->addItem(QString::fromLatin1(period.item));
     periodBox_->setCurrentIndex(0);
 
     setBox_ = MakeDropDownList(this, 64, 1, 26, 129);
     setBox_->setObjectName(QStringLiteral("reportSet"));
+    setBox_->setAccessibleName(QStringLiteral("Set"));
     for (int s = 1; s <= kReportSetCount; ++s)
         setBox_->addItem(QStringLiteral("Set %1").arg(s));
     setBox_->setCurrentIndex(0);
@@ -70,6 +73,7 @@ CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent)
 
     filterBox_ = MakeDropDownList(this, 36, 130, 69, 60);
     filterBox_->setObjectName(QStringLiteral("reportFilter"));
+    filterBox_->setAccessibleName(QStringLiteral("Exercise"));
     filterBox_->hide();
 
     connect(kindBox_, &QComboBox::currentIndexChanged, this, &CReportsPage::OnKindChanged);

@@ -139,9 +139,13 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
                 [edit = row.exercise->lineEdit(), gridFont] { FitText(edit, gridFont); });
 
         row.reps = MakeCombo(this, true, 20, gridFont);
+        // What a screen reader, and a person, call each box of the row.
+        row.exercise->setAccessibleName(QStringLiteral("Exercise %1").arg(r));
+        row.reps->setAccessibleName(QStringLiteral("Reps %1").arg(r));
 
         row.weight = new QLineEdit(this);
         row.weight->setObjectName(QStringLiteral("weight%1").arg(r));
+        row.weight->setAccessibleName(QStringLiteral("Weight %1").arg(r));
         row.weight->setFont(gridFont);
         row.weight->setAlignment(Qt::AlignRight);
         row.weight->setTextMargins(0, 0, 0, 0);
@@ -150,7 +154,9 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
         row.upDown->SetRange(0, kMaxWeight);
 
         row.rest = MakeCombo(this, true, 10, gridFont);
+        row.rest->setAccessibleName(QStringLiteral("Rest %1").arg(r));
         row.intensity = MakeCombo(this, false, 10, gridFont);
+        row.intensity->setAccessibleName(QStringLiteral("Intensity %1").arg(r));
     }
     connect(rows_[0].exercise, &CPickCombo::picked, this, &CSetGridDlg::PullByExercise);
 

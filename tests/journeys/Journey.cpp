@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -109,7 +111,18 @@ void Retype(QWidget* w, const QString& text) {
 
 void Pick(QComboBox* box, const QString& item) {
     ASSERT_NE(box, nullptr);
-    Click(box);
+    if (box->isEditable()) {
+        // A click into the text of a box that takes typing only puts the caret there: its arrow
+        // opens the list.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxArrow, box);
+        Click(box, arrow.center());
+    } else {
+        Click(box);
+    }
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 2000))
         << "the drop-down of " << box->currentText().toStdString() << " did not open";
@@ -117,7 +130,12 @@ void Pick(QComboBox* box, const QString& item) {
     ASSERT_GE(row, 0) << "no item \"" << item.toStdString() << "\" in the drop-down";
     const QModelIndex index = box->model()->index(row, box->modelColumn());
     view->scrollTo(index);
-    const QRect r = view->visualRect(index);
+    // Where the item shows: its row may be wider than the list.
+    const QRect r = view->visualRect(index).intersected(view->viewport()->rect());
+    // The list takes no release as a choice for a double-click's time after it opened (the
+    // release of the click that opened it may come late); a person's hand is that slow.
+    QTest::qWait(QApplication::doubleClickInterval() + 10);
+    QTest::mouseMove(view->viewport(), r.center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     WaitFor([view] { return !view->isVisible(); }, 2000);
 }
@@ -263,11 +281,15 @@ void Journey::ChooseFromMenu(const QString& item) {
     AnswerMenu(item);
     answers_.push_front(std::move(answers_.back()));
     answers_.pop_back();
+    // What the window shows once its pending events ran: a command bar rebuilt after a click
+    // shows its buttons only then.
+    QApplication::processEvents();
     Click(Find<QToolButton>(main_.get(), QStringLiteral("Menu")));
     WaitFor([this] { return answers_.empty(); }, 2000);
 }
 
 void Journey::ClickToolbar(const QString& toolTip) {
+    QApplication::processEvents();
     Click(Find<QToolButton>(main_->CommandBar(), toolTip));
 }
 

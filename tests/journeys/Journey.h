@@ -55,7 +55,8 @@ void Type(QWidget* w, const QString& text);
 void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Selects all of a line field (Ctrl+A) and types text over it.
 void Retype(QWidget* w, const QString& text);
-// Opens a drop-down with a click and clicks its item; fails when there is no such item.
+// Opens a drop-down with a click (on its arrow, when the box takes typing) and clicks its item;
+// fails when there is no such item.
 void Pick(QComboBox* box, const QString& item);
 // Clicks a tab of the main window's tab strip.
 void ClickTab(CMainDlg& main, int tab);
