@@ -206,6 +206,15 @@ QString Journey::DocumentsDir() const {
     return QDir(dir_.path()).filePath(QStringLiteral("documents"));
 }
 
+void Journey::Prepare(const std::function<void(RecordStore&)>& fill) {
+    ASSERT_FALSE(main_) << "already started";
+    QString error;
+    auto store = RecordStore::Open(QDir(DataDir()).filePath("store.db"),
+                                   RecordStore::Mode::ReadWrite, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    fill(*store);
+}
+
 void Journey::Start(bool seenNotices) {
     ASSERT_FALSE(main_) << "already started";
     QString error;

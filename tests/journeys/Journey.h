@@ -77,6 +77,9 @@ protected:
     Journey();
     ~Journey() override;
 
+    // Before Start(): opens the data folder's store, hands it to fill and closes it again, as
+    // an earlier run of the program would have left it.
+    void Prepare(const std::function<void(RecordStore&)>& fill);
     // Starts the program: with seenNotices, the first-start notices were seen before.
     void Start(bool seenNotices = true);
     // Ends the program as Exit does and closes the store; the files stay for a new Start().

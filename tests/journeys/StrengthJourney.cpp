@@ -1,6 +1,5 @@
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -98,19 +97,15 @@ TEST_F(Strength, AFirstWorkoutPickedTypedSavedCompletedAndTimed) {
 TEST_F(Strength, TheNextWorkoutIsOfferedFromTheLastAndSavedAsShown) {
     // Last Tuesday's chest workout is in the store; today has none yet.
     const QDate last = kToday.addDays(-4);
-    {
-        QString error;
-        auto store = RecordStore::Open(QDir(DataDir()).filePath("store.db"),
-                                       RecordStore::Mode::ReadWrite, &error);
-        ASSERT_TRUE(store) << error.toStdString();
-        StrengthRecords records(*store, CurrentUser(), BodyRegion::Upper);
+    Prepare([&](RecordStore& store) {
+        StrengthRecords records(store, CurrentUser(), BodyRegion::Upper);
         ASSERT_TRUE(records.EnsureDatabases());
         ASSERT_TRUE(records.EnsureDayRecords(last, QDateTime(last, QTime(18, 0))));
         ASSERT_EQ(records.WriteSetGroup(last, 1,
                                         test::Sets({{"Barbell Bench Press", "8", 135, "2", 6},
                                                     {"Barbell Bench Press", "6", 155, "2", 8}})),
                   RecordOutcome::Done);
-    }
+    });
     Start();
     ClickTab(Main(), 1);
     ClickToolbar(QStringLiteral("Chest"));
