@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QResource>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 
 #include "platform/Environment.h"
 #include "platform/Pictures.h"

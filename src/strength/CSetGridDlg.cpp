@@ -42,7 +42,11 @@ constexpr int kGridFontPixels = 11;
 struct ColumnDlu {
     int x, width;
 };
-constexpr int kScrollColumnDlu = 10;
+// How far the rows reach below the command bar's top; nothing to scroll when they fit.
+constexpr int kRowsOverflow =
+    kFirstRowY + CSetGridDlg::kRows * CSetGridDlg::kRowHeight - kCommandBarY;
+constexpr int kScrollRange = kRowsOverflow > 0 ? kRowsOverflow : 0;
+constexpr int kScrollColumnDlu = kScrollRange > 0 ? 0 : 10;
 constexpr ColumnDlu kLabelColumn{0, 9};
 constexpr ColumnDlu kExerciseColumn{9, 51 + kScrollColumnDlu};
 constexpr ColumnDlu kRepsColumn{60 + kScrollColumnDlu, 16};
@@ -50,10 +54,6 @@ constexpr ColumnDlu kWeightColumn{76 + kScrollColumnDlu, 15};
 constexpr ColumnDlu kUpDownColumn{91 + kScrollColumnDlu, 6};
 constexpr ColumnDlu kRestColumn{97 + kScrollColumnDlu, 16};
 constexpr ColumnDlu kIntensityColumn{113 + kScrollColumnDlu, 16};
-
-// How far the rows reach below the command bar's top; nothing to scroll when they fit.
-constexpr int kRowsOverflow = kFirstRowY + CSetGridDlg::kRows * CSetGridDlg::kRowHeight - kCommandBarY;
-constexpr int kScrollRange = kRowsOverflow > 0 ? kRowsOverflow : 0;
 
 bool WeightInRange(double weight) {
     return weight >= 0.0 && weight <= CSetGridDlg::kMaxWeight;
@@ -163,7 +163,7 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("gridScroll"));
     // From the top of the grid down to its command bar.
-    const QRect scrollColumn = DluRect(139 - 8, 0, 8, 1);
+    const QRect scrollColumn = DluRect(129, 0, 8, 1);
     scroll_->setGeometry(scrollColumn.x(), 0, scrollColumn.width(), kCommandBarY);
     scroll_->setRange(0, kScrollRange);
     scroll_->setVisible(kScrollRange > 0);

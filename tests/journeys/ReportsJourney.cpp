@@ -32,8 +32,9 @@ protected:
 TEST_F(Reports, AKindAPeriodAFilterAndAClickOnAPoint) {
     Prepare([](RecordStore& store) {
         for (int d = 0; d < 28; ++d)
-            test::PutDay(store, test::DbOf(UserDb::Food), kToday.addDays(-d),
-                         {StoreProperty::MakeUInt16(1002, static_cast<std::uint16_t>(170 + d % 5))});
+            test::PutDay(
+                store, test::DbOf(UserDb::Food), kToday.addDays(-d),
+                {StoreProperty::MakeUInt16(1002, static_cast<std::uint16_t>(170 + d % 5))});
         for (int d : {1, 8, 15})
             test::PutStrengthSet(store, UserDb::UpperA, kToday.addDays(-d), 106, 1,
                                  d == 8 ? "Dumbbell Flyes" : "Barbell Bench Press", 100 + d);

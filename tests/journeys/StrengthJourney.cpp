@@ -74,9 +74,8 @@ TEST_F(Strength, AFirstWorkoutPickedTypedSavedCompletedAndTimed) {
     EXPECT_EQ(Grid(), nullptr);
     EXPECT_EQ(Main().windowTitle(), QStringLiteral("Zelmora - Default"));
     EXPECT_EQ(Main().TabStrip()->currentIndex(), 1);
-    EXPECT_EQ(StoredChest(kToday),
-              test::Sets({{"Dumbbell Flyes", "10", 41, "", 7},
-                          {"Lying Dumbbell Extensions", "12", 17.5, "", 0}}));
+    EXPECT_EQ(StoredChest(kToday), test::Sets({{"Dumbbell Flyes", "10", 41, "", 7},
+                                               {"Lying Dumbbell Extensions", "12", 17.5, "", 0}}));
 
     Click(Find<QCheckBox>(&Main(), QStringLiteral("Completed")));
     // Forty-five minutes later, the end is now.
@@ -124,7 +123,7 @@ TEST_F(Strength, TheNextWorkoutIsOfferedFromTheLastAndSavedAsShown) {
                                                {"Barbell Bench Press", "7", 155, "2", 8}}));
     // The last workout is as it was.
     EXPECT_EQ(StoredChest(last), test::Sets({{"Barbell Bench Press", "8", 135, "2", 6},
-                                              {"Barbell Bench Press", "6", 155, "2", 8}}));
+                                             {"Barbell Bench Press", "6", 155, "2", 8}}));
     EXPECT_TRUE(AllAnswered());
 }
 

@@ -11,10 +11,10 @@
 
 #include "daily/FoodRecords.h"
 #include "overview/CTodayPage.h"
-#include "platform/Pictures.h"
 #include "overview/EarlierData.h"
 #include "overview/OverviewTestData.h"
 #include "overview/TodayPainter.h"
+#include "platform/Pictures.h"
 #include "shell/CConfirmDlg.h"
 #include "shell/CGoalList.h"
 #include "shell/CGoalsDlg.h"
@@ -128,8 +128,8 @@ TEST(TodayPainter, TheProgramsOwnPicturesAreDrawnAtTheScaleAndAUsersOwnAsItIs) {
     // The program's folder holds the picture files as built; the user put a food.bmp of their
     // own into the data folder.
     for (const char* name : {"today.bmp", "workout.bmp", "food.bmp", "goals.bmp"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(":/pictures/") + name,
-                                QDir(program).filePath(name)));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(":/pictures/") + name, QDir(program).filePath(name)));
     WritePicture(QDir(data).filePath("food.bmp"), QSize(10, 10), QColor(0, 200, 0));
     const Folders folders{data, dir.filePath("documents"), program};
 

@@ -306,8 +306,7 @@ TEST(GraphPainterTest, ScaleLabelsKeepClearOfTheWindowsEdgeAndTheTicks) {
         SCOPED_TRACE(testing::Message() << b.low << " to " << b.high);
         Canvas c;
         QPainter p(&c.image);
-        CGraphPainter(p, TahomaFont(8))
-            .DrawLabels(b.low, b.high, true, kToday.addDays(-6), kToday);
+        CGraphPainter(p, TahomaFont(8)).DrawLabels(b.low, b.high, true, kToday.addDays(-6), kToday);
         p.end();
         // Between the ticks the labels are drawn; x 0 and x 17 stay white all the way down.
         EXPECT_GT(c.NonWhite(1, 18, 17, 232), 0);
