@@ -301,7 +301,7 @@ TEST(GraphPainterTest, DateLabelsInTheLocalesShortFormatWhereItFitsElseNumeric) 
 TEST(GraphPainterTest, ScaleLabelsKeepClearOfTheWindowsEdgeAndTheTicks) {
     const struct {
         double low, high;
-    } bounds[] = {{165, 194}, {0, 99}, {5.2, 17.8}, {0, 1000}, {140, 170}};
+    } bounds[] = {{165, 194}, {0, 99}, {0, 10}, {5.2, 17.8}, {0, 1000}, {140, 170}};
     for (const auto& b : bounds) {
         SCOPED_TRACE(testing::Message() << b.low << " to " << b.high);
         Canvas c;
