@@ -49,7 +49,11 @@ CTodayPage::CTodayPage(Environment& env, IMainWindow& main, QWidget* parent)
     goals_->setTextInteractionFlags(Qt::NoTextInteraction);
     goals_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     goals_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    goals_->setGeometry(DluRect(25, 95, 115, 48));
+    // The template's field reaches past the window's right edge and under the tab strip: it
+    // keeps its top left and ends at both.
+    const QRect field = DluRect(25, 95, 115, 48);
+    goals_->setGeometry(field.x(), field.y(), qMin(field.width(), kGoalsRight - field.x()),
+                        qMin(field.height(), kGoalsBottom - field.y()));
 }
 
 void CTodayPage::OnInitDialog() {

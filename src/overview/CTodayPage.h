@@ -25,6 +25,9 @@ class CTodayPage : public CPage {
 public:
     static constexpr int kTemplate = 133;
     static constexpr int kCtlGoals = 1008;
+    // The goals field ends at the window's right edge and above the tab strip.
+    static constexpr int kGoalsRight = 240;
+    static constexpr int kGoalsBottom = 247;
 
     CTodayPage(Environment& env, IMainWindow& main, QWidget* parent);
 

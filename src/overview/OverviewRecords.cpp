@@ -1,5 +1,7 @@
 #include "overview/OverviewRecords.h"
 
+#include <QTextBoundaryFinder>
+
 #include "aerobic/AerobicRecords.h"
 #include "store/CurrentUser.h"
 #include "store/RecordStore.h"
@@ -70,9 +72,17 @@ QString WorkoutSummary(RecordStore& store, const CurrentUser& user, const QDate&
 }
 
 QString CutSummary(const QString& summary) {
-    if (summary.size() <= kSummaryCut)
-        return summary;
-    return summary.left(kSummaryCut) + QStringLiteral("...");
+    // Counted in characters as a reader sees them: a cut through a surrogate pair or between a
+    // letter and its accent would paint a broken glyph.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, summary);
+    int count = 0;
+    while (characters.toNextBoundary() != -1) {
+        if (++count == kSummaryCut) {
+            const qsizetype end = characters.position();
+            return end < summary.size() ? summary.left(end) + QStringLiteral("...") : summary;
+        }
+    }
+    return summary;
 }
 
 int TabOfSummary(const QString& summary) {

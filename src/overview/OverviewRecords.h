@@ -21,7 +21,8 @@ inline constexpr int kSummaryCut = 25;
 // whose first set of its first body part names an exercise, joined by ", ";
 // "No workout scheduled" when there is none.
 QString WorkoutSummary(RecordStore& store, const CurrentUser& user, const QDate& day);
-// Longer than 25 characters: the first 25 followed by "...".
+// Longer than 25 characters: the first 25 followed by "...". A character is what a reader sees
+// as one (a letter with its accents, a pair of UTF-16 halves), never cut through.
 QString CutSummary(const QString& summary);
 // The tab a tap on the summary opens: 0 for none ("No workout scheduled" or empty), 1 upper
 // body for a first character "U", 2 lower body for "L", else 3 aerobic.

@@ -61,22 +61,27 @@ private:
 }  // namespace
 
 QPixmap RenderPicture(const QString& name, QSize logicalSize, qreal devicePixelRatio) {
+    return RenderSvg(PicturePath(name), logicalSize, devicePixelRatio, Qt::transparent);
+}
+
+QPixmap RenderSvg(const QString& path, QSize logicalSize, qreal devicePixelRatio,
+                  const QColor& background) {
     if (logicalSize.isEmpty() || !(devicePixelRatio > 0.0)) {
         return QPixmap();
     }
     const QSize deviceSize(qRound(logicalSize.width() * devicePixelRatio),
                            qRound(logicalSize.height() * devicePixelRatio));
     // Buttons draw their picture at every paint; each size is parsed and drawn once.
-    const QString key = QStringLiteral("zelmora-picture:%1:%2x%3")
-                            .arg(name)
+    const QString key = QStringLiteral("zelmora-picture:%1:%2x%3:%4")
+                            .arg(path)
                             .arg(deviceSize.width())
-                            .arg(deviceSize.height());
+                            .arg(deviceSize.height())
+                            .arg(background.rgba());
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) {
         pixmap.setDevicePixelRatio(devicePixelRatio);
         return pixmap;
     }
-    const QString path = PicturePath(name);
     // QSvgRenderer warns on a missing file; a missing picture is an expected answer here.
     if (!QFile::exists(path)) {
         return QPixmap();
@@ -86,7 +91,7 @@ QPixmap RenderPicture(const QString& name, QSize logicalSize, qreal devicePixelR
         return QPixmap();
     }
     pixmap = QPixmap(deviceSize);
-    pixmap.fill(Qt::transparent);
+    pixmap.fill(background);
     {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,6 @@
 #include "reports/CGraphPainter.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 #include <QPolygon>
@@ -83,27 +84,48 @@ void CGraphPainter::DrawAxes() {
     Line(kLeft, kBottom, kRight, kBottom);
 }
 
-QString CGraphPainter::DateLabel(const QDate& date) {
+QString CGraphPainter::DateLabel(const QDate& date, const QFontMetrics& metrics) {
     const QString text = QLocale().toString(date, QLocale::ShortFormat);
-    if (!text.isEmpty())
+    // A locale's short date may spell the month or the whole year; the label has 50 pixels.
+    if (!text.isEmpty() && metrics.horizontalAdvance(text) <= kDateLabelWidth)
         return text;
-    return QString::asprintf("%d.%d.%d", date.month(), date.day(), date.year());
+    const QString numeric = QString::asprintf("%d.%d.%d", date.month(), date.day(), date.year());
+    if (metrics.horizontalAdvance(numeric) <= kDateLabelWidth)
+        return numeric;
+    // "12.28.2026" is a pixel too wide in Tahoma; the year's century is the part to spare.
+    return QString::asprintf("%d.%d.%02d", date.month(), date.day(), date.year() % 100);
+}
+
+QFont CGraphPainter::ScaleFont(const QStringList& labels) {
+    // The 7 point labels, smaller where one of them would touch the window's edge or the ticks.
+    QFont font = TahomaFont(7);
+    for (int pixels = font.pixelSize(); pixels > 5; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (std::all_of(labels.begin(), labels.end(), [&metrics](const QString& label) {
+                return metrics.horizontalAdvance(label) <= kScaleLabelWidth;
+            }))
+            break;
+    }
+    return font;
 }
 
 void CGraphPainter::DrawLabels(double low, double high, bool wholeNumbers, const QDate& firstDay,
                                const QDate& today) {
     p_.setPen(QPen(Qt::black, 0));
-    p_.setFont(smallFont_);
     const QStringList labels = ScaleLabels(low, high, wholeNumbers);
+    p_.setFont(ScaleFont(labels));
     for (int i = 0; i < 11; ++i) {
         const int y = kBottom - 20 * i;
         Line(18, y, 22, y);
         Text(0, y - 5, 18, y + 5, Qt::AlignCenter, labels[i]);
     }
+    p_.setFont(smallFont_);
     for (int x : {kLeft, kRight})
         Line(x, 223, x, 228);
-    Text(5, 232, 55, 242, Qt::AlignLeft | Qt::AlignTop, DateLabel(firstDay));
-    Text(190, 232, 260, 242, Qt::AlignLeft | Qt::AlignTop, DateLabel(today));
+    const QFontMetrics metrics(smallFont_);
+    Text(5, 232, 55, 242, Qt::AlignLeft | Qt::AlignTop, DateLabel(firstDay, metrics));
+    Text(190, 232, 260, 242, Qt::AlignLeft | Qt::AlignTop, DateLabel(today, metrics));
 }
 
 void CGraphPainter::DrawLineSeries(const ReportSeries& series, GraphPointSlots& pointSlots) {

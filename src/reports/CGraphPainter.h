@@ -14,6 +14,7 @@
 
 #include "reports/ReportSeries.h"
 
+class QFontMetrics;
 class QPainter;
 
 namespace zel {
@@ -59,8 +60,18 @@ public:
     // The popup of a stylus-down at (x, y): of the last slot, in slot order, whose marker grown
     // by 3 pixels holds the point; nullopt when none does.
     static std::optional<GraphPopup> PopupAt(const GraphPointSlots& pointSlots, int x, int y);
-    // The date as the locale's short date, or "%d.%d.%d" (month, day, year) when it gives none.
-    static QString DateLabel(const QDate& date);
+    // The date label's room: from x 5 to 55, and from 190 to the window's edge at 240, less a
+    // pixel so that today's label does not touch the edge.
+    static constexpr int kDateLabelWidth = 49;
+    // The value scale's labels keep a pixel from the window's edge and from the ticks at 18.
+    static constexpr int kScaleLabelWidth = 16;
+    // The date as the locale's short date, or "%d.%d.%d" (month, day, year) when it gives none
+    // or its text is wider than kDateLabelWidth in the given font; with a two-digit year when
+    // even that is too wide.
+    static QString DateLabel(const QDate& date, const QFontMetrics& metrics);
+    // The labels' font: Tahoma 7 point, a pixel smaller at a time until each label fits
+    // kScaleLabelWidth.
+    static QFont ScaleFont(const QStringList& labels);
 
     // Positions of the Part's formulas, for the painter and its tests.
     static int PointX(int dayIndex, int days);

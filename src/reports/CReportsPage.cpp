@@ -21,11 +21,19 @@ constexpr int kComboFontPixels = 11;
 // The closed box; the template's height is that of the box with its list dropped down.
 constexpr int kClosedHeight = 18;
 
+// A narrow arrow: at the template's widths the style's own arrow leaves too little room for
+// "Past Four Weeks", "Aerobic Dist Per Week" and "Set 12".
+const QString kDropDownStyle = QStringLiteral(
+    "QComboBox { border: 1px solid #808080; background: white; padding: 0px 0px 0px 2px; }"
+    "QComboBox::drop-down { width: 11px; border-left: 1px solid #b0b0b0; }"
+    "QComboBox::down-arrow { image: url(:/images/combo_arrow.svg); width: 7px; height: 4px; }");
+
 // Every combo box of the page: a drop-down list at its template position, in Tahoma 11.
 CPickCombo* MakeDropDownList(QWidget* parent, int x, int y, int width, int droppedHeight) {
     auto* box = new CPickCombo(false, parent);
     const QRect r = DluRect(x, y, width, droppedHeight);
     box->setGeometry(r.x(), r.y(), r.width(), kClosedHeight);
+    box->setStyleSheet(kDropDownStyle);
     box->setFont(TahomaFontPixels(kComboFontPixels));
     box->setMaxVisibleItems(qMax(1, (r.height() - kClosedHeight) / (kComboFontPixels + 2)));
     return box;
@@ -43,18 +51,21 @@ CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent)
 
     kindBox_ = MakeDropDownList(this, 0, 1, 64, 140);
     kindBox_->setObjectName(QStringLiteral("reportKind"));
+    kindBox_->setAccessibleName(QStringLiteral("Report"));
     for (const ReportKind& kind : kReportKinds)
         kindBox_->addItem(QString::fromLatin1(kind.item));
     kindBox_->setCurrentIndex(-1);
 
     periodBox_ = MakeDropDownList(this, 89, 1, 50, 70);
     periodBox_->setObjectName(QStringLiteral("reportPeriod"));
+    periodBox_->setAccessibleName(QStringLiteral("Period"));
     for (const ReportPeriod& period : kReportPeriods)
         periodBox_->addItem(QString::fromLatin1(period.item));
     periodBox_->setCurrentIndex(0);
 
     setBox_ = MakeDropDownList(this, 64, 1, 26, 129);
     setBox_->setObjectName(QStringLiteral("reportSet"));
+    setBox_->setAccessibleName(QStringLiteral("Set"));
     for (int s = 1; s <= kReportSetCount; ++s)
         setBox_->addItem(QStringLiteral("Set %1").arg(s));
     setBox_->setCurrentIndex(0);
@@ -62,6 +73,7 @@ CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent)
 
     filterBox_ = MakeDropDownList(this, 36, 130, 69, 60);
     filterBox_->setObjectName(QStringLiteral("reportFilter"));
+    filterBox_->setAccessibleName(QStringLiteral("Exercise"));
     filterBox_->hide();
 
     connect(kindBox_, &QComboBox::currentIndexChanged, this, &CReportsPage::OnKindChanged);
@@ -69,13 +81,18 @@ CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent)
     // graph shows as well.
     for (CPickCombo* box : {kindBox_, periodBox_, setBox_}) {
         connect(box, &CPickCombo::picked, this, [this] { update(); });
-        connect(box, &QComboBox::currentIndexChanged, this, [this] { update(); });
+        // Another graph: the value shown was of a point that is gone.
+        connect(box, &QComboBox::currentIndexChanged, this, [this] {
+            HidePopup();
+            update();
+        });
     }
     connect(filterBox_, &QComboBox::currentIndexChanged, this, &CReportsPage::OnFilterChanged);
     CGraphPainter::ResetSlots(pointSlots_);
 }
 
 void CReportsPage::OnKindChanged() {
+    HidePopup();
     filterNames_.Reset();
     {
         FillingGuard guard(filling_);
@@ -91,6 +108,7 @@ void CReportsPage::OnFilterChanged() {
     if (IsFilling())
         return;
     filter_ = filterBox_->currentText();
+    HidePopup();
     update();
 }
 
@@ -155,29 +173,25 @@ void CReportsPage::paintEvent(QPaintEvent* event) {
 }
 
 void CReportsPage::StylusDown(const QPoint& at) {
+    // A click is no held stylus: the value stays until the next click, which shows the value
+    // of the point it hits or nothing.
+    const bool wasShown = popup_.has_value();
     popup_ = CGraphPainter::PopupAt(pointSlots_, at.x(), at.y());
-    if (popup_)
+    if (popup_ || wasShown)
         repaint();
 }
 
-void CReportsPage::StylusUp() {
-    if (!popup_)
-        return;
-    const GraphRect r = popup_->rect;
-    popup_.reset();
-    update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+void CReportsPage::HidePopup() {
+    if (popup_) {
+        popup_.reset();
+        update();
+    }
 }
 
 void CReportsPage::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         StylusDown(event->position().toPoint());
     CPage::mousePressEvent(event);
-}
-
-void CReportsPage::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        StylusUp();
-    CPage::mouseReleaseEvent(event);
 }
 
 }  // namespace zel

@@ -1,7 +1,7 @@
 // The reports page: a graph of one report kind over the past week, four weeks, twelve weeks or
 // year. It holds the four combo boxes and the point slots, collects the series on every paint
-// (nothing is cached) and hands it to the graph painter; a tap on a point shows its value and
-// date until the stylus is lifted.
+// (nothing is cached) and hands it to the graph painter; a click on a point shows its value and
+// date until the next click, or until another graph is chosen.
 #pragma once
 
 #include <optional>
@@ -35,14 +35,13 @@ public:
     void RefreshPage() override { update(); }
     void ReloadPage() override { OnKindChanged(); }
 
-    // Stylus down and up at page pixels, as a mouse press and release deliver them.
+    // A stylus down at page pixels, as a mouse press delivers it. Where the handheld's popup
+    // lasted while the stylus was held, a click's lasts until the next click.
     void StylusDown(const QPoint& at);
-    void StylusUp();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void OnKindChanged();
@@ -52,6 +51,7 @@ private:
     // Puts the gathered names into the filter box, each at its sorted place.
     void FillFilterBox();
     void ReportError();
+    void HidePopup();
 
     CPickCombo* kindBox_;
     CPickCombo* periodBox_;

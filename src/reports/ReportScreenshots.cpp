@@ -133,7 +133,6 @@ void SaveReportScreenshots(CMainDlg& main, const QString& dir) {
             const GraphRect box = page->PointSlots()[count - 3].box;
             page->StylusDown(QPoint(box.left + 4, box.top + 4));
             Shoot(main, dir, QStringLiteral("reports_tap_popup"));
-            page->StylusUp();
         }
 
         Choose(page->KindBox(), QStringLiteral("Wt Chest, Set #"));

@@ -1,17 +1,45 @@
 #include "shell/CImageFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 
 #include "platform/Environment.h"
+#include "platform/Pictures.h"
 
 namespace zel {
 
 namespace {
 // Larger pictures are refused rather than decoded into a huge bitmap.
 constexpr int kMaxSide = 10000;
+
+// The program's own picture of that name, when the file at path still is it: a copy the user
+// put in its place is not.
+bool IsProgramPicture(const QString& path, const QString& fileName) {
+    const QResource own(QStringLiteral(":/pictures/") + fileName);
+    if (!own.isValid() || QFileInfo(path).size() != own.uncompressedSize())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == own.uncompressedData();
+}
+
+// The program's own picture drawn from its drawing at the device's scale, at the picture
+// file's size and on its white.
+bool DrawProgramPicture(QPainter& painter, const QString& fileName, int x, int y) {
+    const QString own = QStringLiteral(":/pictures/") + fileName;
+    const QSize size = QImageReader(own).size();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString drawing =
+        QStringLiteral(":/pictures/") + QFileInfo(fileName).completeBaseName() + ".svg";
+    const QPixmap picture = RenderSvg(drawing, size, ratio, Qt::white);
+    if (picture.isNull())
+        return false;
+    painter.drawPixmap(QPoint(x, y), picture);
+    return true;
+}
 }  // namespace
 
 QString PictureFilePath(const Folders& folders, const QString& fileName) {
@@ -56,8 +84,11 @@ void CImageFile::Draw(QPainter& painter, int x, int y, int width, int height) co
 
 bool DrawPictureFile(QPainter& painter, const Folders& folders, const QString& fileName, int x,
                      int y) {
+    const QString path = PictureFilePath(folders, fileName);
+    if (IsProgramPicture(path, fileName) && DrawProgramPicture(painter, fileName, x, y))
+        return true;
     CImageFile file;
-    if (!file.Load(folders, fileName))
+    if (!file.Load(path))
         return false;
     file.Draw(painter, x, y);
     return true;

@@ -40,7 +40,9 @@ private:
 };
 
 // Loads the picture and draws it at its natural size; false (nothing drawn) when it is missing
-// or cannot be decoded.
+// or cannot be decoded. A picture file that is still the program's own (today.bmp, workout.bmp,
+// food.bmp, goals.bmp as built) is drawn from its drawing instead, sharp at the window's scale;
+// any other file, the user's own, as it is.
 bool DrawPictureFile(QPainter& painter, const Folders& folders, const QString& fileName, int x,
                      int y);
 

@@ -361,6 +361,8 @@ void CMainDlg::OpenSetGrid(const QDate& day, int exerciseType) {
     commandBar_->hide();
     setGrid_->setGeometry(0, 0, kScreenWidth, kClientHeight + kCommandBarHeight);
     setGrid_->OpenFor(day, exerciseType);
+    // The title says which body part the grid edits.
+    setWindowTitle(setGrid_->windowTitle());
     setGrid_->show();
     setGrid_->raise();
 }
@@ -369,6 +371,7 @@ void CMainDlg::SetGridClosed(int exerciseType, bool saved) {
     if (!setGrid_)
         return;
     setGrid_->hide();
+    ShowUserInTitle();
     tabs_->show();
     commandBar_->show();
     SelectTab(static_cast<int>(exerciseType < 1200 ? Tab::UpperBody : Tab::LowerBody));

@@ -36,17 +36,24 @@ constexpr int kCommandBarHeight = 26;
 constexpr int kGridFontPixels = 11;
 
 // Columns in dialog units (x, width). The template's rest and intensity columns overlap; these
-// keep its order and widths and sit side by side.
+// keep its order and widths and sit side by side. The twelve rows fit above the command bar, so
+// the scroll bar has nothing to scroll and stays hidden: its column goes to the exercise names,
+// which are the widest texts of a row.
 struct ColumnDlu {
     int x, width;
 };
+// How far the rows reach below the command bar's top; nothing to scroll when they fit.
+constexpr int kRowsOverflow =
+    kFirstRowY + CSetGridDlg::kRows * CSetGridDlg::kRowHeight - kCommandBarY;
+constexpr int kScrollRange = kRowsOverflow > 0 ? kRowsOverflow : 0;
+constexpr int kScrollColumnDlu = kScrollRange > 0 ? 0 : 10;
 constexpr ColumnDlu kLabelColumn{0, 9};
-constexpr ColumnDlu kExerciseColumn{9, 51};
-constexpr ColumnDlu kRepsColumn{60, 16};
-constexpr ColumnDlu kWeightColumn{76, 15};
-constexpr ColumnDlu kUpDownColumn{91, 6};
-constexpr ColumnDlu kRestColumn{97, 16};
-constexpr ColumnDlu kIntensityColumn{113, 16};
+constexpr ColumnDlu kExerciseColumn{9, 51 + kScrollColumnDlu};
+constexpr ColumnDlu kRepsColumn{60 + kScrollColumnDlu, 16};
+constexpr ColumnDlu kWeightColumn{76 + kScrollColumnDlu, 15};
+constexpr ColumnDlu kUpDownColumn{91 + kScrollColumnDlu, 6};
+constexpr ColumnDlu kRestColumn{97 + kScrollColumnDlu, 16};
+constexpr ColumnDlu kIntensityColumn{113 + kScrollColumnDlu, 16};
 
 bool WeightInRange(double weight) {
     return weight >= 0.0 && weight <= CSetGridDlg::kMaxWeight;
@@ -57,7 +64,7 @@ const QColor kCurrentLabelBack(255, 214, 55);
 
 // Drop-down arrows narrow enough for a two-digit box.
 const QString kComboStyle = QStringLiteral(
-    "QComboBox { border: 1px solid #808080; background: white; padding: 0px 1px; }"
+    "QComboBox { border: 1px solid #808080; background: white; padding: 0px 0px 0px 1px; }"
     "QComboBox::drop-down { width: 9px; border-left: 1px solid #b0b0b0; }"
     "QComboBox::down-arrow { image: url(:/images/combo_arrow.svg); width: 5px; height: 3px; }");
 
@@ -68,6 +75,32 @@ CPickCombo* MakeCombo(QWidget* parent, bool editable, int lastItem, const QFont&
         combo->addItem(QString::number(i));
     combo->setStyleSheet(kComboStyle);
     return combo;
+}
+
+// The narrowest the names are drawn, as a share of their normal width.
+constexpr int kNarrowestStretch = 70;
+
+// The pixels of the edit field that its text may cover: all but its margins and the caret.
+int TextRoom(const QLineEdit* edit) {
+    const QMargins m = edit->textMargins();
+    return edit->contentsRect().width() - m.left() - m.right() - 2 * 2 - 1;
+}
+
+// A long name is drawn narrower, as narrow as it must be to show whole (down to
+// kNarrowestStretch), rather than cut at one end.
+void FitText(QLineEdit* edit, const QFont& normal) {
+    QFont font = normal;
+    const int room = TextRoom(edit);
+    const int width = QFontMetrics(normal).horizontalAdvance(edit->text());
+    if (width > room && room > 0) {
+        int stretch = qMax(kNarrowestStretch, room * 100 / width);
+        font.setStretch(stretch);
+        while (stretch > kNarrowestStretch &&
+               QFontMetrics(font).horizontalAdvance(edit->text()) > room)
+            font.setStretch(--stretch);
+    }
+    if (edit->font() != font)
+        edit->setFont(font);
 }
 
 void Place(QWidget* w, const ColumnDlu& c, int y) {
@@ -102,11 +135,17 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
         row.exercise->setObjectName(QStringLiteral("exercise%1").arg(r));
         row.exercise->installEventFilter(this);
         row.exercise->lineEdit()->installEventFilter(this);
+        connect(row.exercise, &QComboBox::editTextChanged, this,
+                [edit = row.exercise->lineEdit(), gridFont] { FitText(edit, gridFont); });
 
         row.reps = MakeCombo(this, true, 20, gridFont);
+        // What a screen reader, and a person, call each box of the row.
+        row.exercise->setAccessibleName(QStringLiteral("Exercise %1").arg(r));
+        row.reps->setAccessibleName(QStringLiteral("Reps %1").arg(r));
 
         row.weight = new QLineEdit(this);
         row.weight->setObjectName(QStringLiteral("weight%1").arg(r));
+        row.weight->setAccessibleName(QStringLiteral("Weight %1").arg(r));
         row.weight->setFont(gridFont);
         row.weight->setAlignment(Qt::AlignRight);
         row.weight->setTextMargins(0, 0, 0, 0);
@@ -115,7 +154,9 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
         row.upDown->SetRange(0, kMaxWeight);
 
         row.rest = MakeCombo(this, true, 10, gridFont);
+        row.rest->setAccessibleName(QStringLiteral("Rest %1").arg(r));
         row.intensity = MakeCombo(this, false, 10, gridFont);
+        row.intensity->setAccessibleName(QStringLiteral("Intensity %1").arg(r));
     }
     connect(rows_[0].exercise, &CPickCombo::picked, this, &CSetGridDlg::PullByExercise);
 
@@ -124,7 +165,8 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
     // From the top of the grid down to its command bar.
     const QRect scrollColumn = DluRect(129, 0, 8, 1);
     scroll_->setGeometry(scrollColumn.x(), 0, scrollColumn.width(), kCommandBarY);
-    scroll_->setRange(0, kScrollMax);
+    scroll_->setRange(0, kScrollRange);
+    scroll_->setVisible(kScrollRange > 0);
     scroll_->setPageStep(10);
     scroll_->setSingleStep(kRowHeight);
     connect(scroll_, &QAbstractSlider::actionTriggered, this, &CSetGridDlg::OnScrollAction);
@@ -136,7 +178,7 @@ CSetGridDlg::CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent)
 
     // A picture across the top; tapping it does nothing.
     topBar_ = new CImageButton(QStringLiteral("grid_topbar"), QStringLiteral("grid_topbar"), this);
-    topBar_->setGeometry(DluRect(0, 0, 129, 6));
+    topBar_->setGeometry(DluRect(0, 0, kScrollRange > 0 ? 129 : 139, 6));
     topBar_->setFocusPolicy(Qt::NoFocus);
 
     clearMenu_ = new QMenu(this);
@@ -177,12 +219,15 @@ void CSetGridDlg::OpenFor(const QDate& day, int exerciseType) {
     InitDialog();
     day_ = day;
     exerciseType_ = exerciseType;
+    const BodyPart* part = FindBodyPart(exerciseType_);
+    setWindowTitle(part ? QString::fromLatin1(part->name) + QStringLiteral(" - Zelmora")
+                        : QStringLiteral("Zelmora"));
     Prepare();
 }
 
 void CSetGridDlg::Prepare() {
     ClearRows(1);
-    scroll_->setRange(0, kScrollMax);
+    scroll_->setRange(0, kScrollRange);
     scroll_->setPageStep(10);
     scroll_->setValue(0);
     scrollPos_ = 0;
@@ -422,7 +467,7 @@ void CSetGridDlg::OnScrollAction(int action) {
             break;
         case QAbstractSlider::SliderPageStepAdd:
         case QAbstractSlider::SliderToMaximum:
-            scroll_->setSliderPosition(kScrollMax);
+            scroll_->setSliderPosition(kScrollRange);
             break;
         default:
             break;

@@ -39,14 +39,14 @@ public:
 
     static constexpr int kRows = kSetsPerGroup;
     static constexpr int kRowHeight = 20;
-    static constexpr int kScrollMax = 100;
     // A weight outside 0 to kMaxWeight does not read, like a text that is not a number.
     static constexpr int kMaxWeight = 999;
 
     CSetGridDlg(Environment& env, IMainWindow& main, QWidget* parent);
     ~CSetGridDlg() override;
 
-    // Prepares the twelve rows for one body part of a day; the main window then shows the grid.
+    // Prepares the twelve rows for one body part of a day; the main window then shows the grid,
+    // with the grid's title ("Chest - Zelmora") as its own.
     void OpenFor(const QDate& day, int exerciseType);
     void OnCommand(int command);
     void Save();

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -111,8 +113,18 @@ void Retype(QWidget* w, const QString& text) {
 
 void Pick(QComboBox* box, const QString& item) {
     ASSERT_NE(box, nullptr);
-    // An editable box opens from its arrow; a click on its text only places the cursor.
-    Click(box, box->isEditable() ? QPoint(box->width() - 4, box->height() / 2) : QPoint());
+    if (box->isEditable()) {
+        // A click into the text of a box that takes typing only puts the caret there: its arrow
+        // opens the list.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxArrow, box);
+        Click(box, arrow.center());
+    } else {
+        Click(box);
+    }
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 2000))
         << "the drop-down of " << box->currentText().toStdString() << " did not open";
@@ -123,12 +135,12 @@ void Pick(QComboBox* box, const QString& item) {
     ASSERT_GE(row, 0) << "no item \"" << item.toStdString() << "\" in the drop-down";
     const QModelIndex index = box->model()->index(row, box->modelColumn());
     view->scrollTo(index);
-    const QRect r = view->visualRect(index);
-    // The hand moves to the item first: the drop-down takes a click only after a move.
-    QMouseEvent move(QEvent::MouseMove, QPointF(r.center()),
-                     QPointF(view->viewport()->mapToGlobal(r.center())), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &move);
+    // Where the item shows: its row may be wider than the list.
+    const QRect r = view->visualRect(index).intersected(view->viewport()->rect());
+    // The list takes no release as a choice for a double-click's time after it opened (the
+    // release of the click that opened it may come late); a person's hand is that slow.
+    QTest::qWait(QApplication::doubleClickInterval() + 10);
+    QTest::mouseMove(view->viewport(), r.center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     WaitFor([view] { return !view->isVisible(); }, 2000);
 }
@@ -226,6 +238,15 @@ QString Journey::DocumentsDir() const {
     return QDir(dir_.path()).filePath(QStringLiteral("documents"));
 }
 
+void Journey::Prepare(const std::function<void(RecordStore&)>& fill) {
+    ASSERT_FALSE(main_) << "already started";
+    QString error;
+    auto store = RecordStore::Open(QDir(DataDir()).filePath("store.db"),
+                                   RecordStore::Mode::ReadWrite, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    fill(*store);
+}
+
 void Journey::Start(bool seenNotices) {
     ASSERT_FALSE(main_) << "already started";
     QString error;
@@ -309,6 +330,7 @@ void Journey::ChooseFromMenu(const QString& item) {
 }
 
 void Journey::ClickToolbar(const QString& toolTip) {
+    QApplication::processEvents();
     Click(Find<QToolButton>(main_->CommandBar(), toolTip));
 }
 

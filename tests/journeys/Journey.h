@@ -56,7 +56,8 @@ void Type(QWidget* w, const QString& text);
 void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Selects all of a line field (Ctrl+A) and types text over it.
 void Retype(QWidget* w, const QString& text);
-// Opens a drop-down with a click and clicks its item; fails when there is no such item.
+// Opens a drop-down with a click (on its arrow, when the box takes typing) and clicks its item;
+// fails when there is no such item.
 void Pick(QComboBox* box, const QString& item);
 // Opens a drop-down with a click and goes to the item with the arrow keys, then Enter: for the
 // narrow styled boxes (ratings, intensity), whose drop-down a synthetic click does not reach.
@@ -84,6 +85,9 @@ protected:
     Journey();
     ~Journey() override;
 
+    // Before Start(): opens the data folder's store, hands it to fill and closes it again, as
+    // an earlier run of the program would have left it.
+    void Prepare(const std::function<void(RecordStore&)>& fill);
     // Starts the program: with seenNotices, the first-start notices were seen before.
     void Start(bool seenNotices = true);
     // Ends the program as Exit does and closes the store; the files stay for a new Start().

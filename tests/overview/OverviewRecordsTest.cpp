@@ -63,6 +63,22 @@ TEST(OverviewTextTest, SummaryCutAndTapRouting) {
     EXPECT_EQ(CutSummary("Run, Upper Body"), "Run, Upper Body");
     EXPECT_EQ(CutSummary("1234567890123456789012345"), "1234567890123456789012345");
     EXPECT_EQ(CutSummary("Run, Swim, Upper Body, Lower Body"), "Run, Swim, Upper Body, Lo...");
+    // Whole characters: a runner outside the Basic Multilingual Plane is two UTF-16 halves, an
+    // accent may follow its letter as a character of its own.
+    const QString runner = QString::fromUtf8("\xF0\x9F\x8F\x83");
+    const QString e = QStringLiteral("e\u0301");
+    const QString a24(24, QLatin1Char('a'));
+    const struct {
+        QString summary, shown;
+    } whole[] = {
+        {a24 + runner + "b", a24 + runner + "..."},
+        {a24 + runner, a24 + runner},
+        {a24 + e + "b", a24 + e + "..."},
+        {QString(12, QLatin1Char('a')) + runner.repeated(14),
+         QString(12, QLatin1Char('a')) + runner.repeated(13) + "..."},
+    };
+    for (const auto& c : whole)
+        EXPECT_EQ(CutSummary(c.summary), c.shown) << c.summary.toStdString();
     struct Case {
         const char* summary;
         int tab;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include "overview/EarlierData.h"
 #include "overview/OverviewTestData.h"
 #include "overview/TodayPainter.h"
+#include "platform/Pictures.h"
 #include "shell/CConfirmDlg.h"
 #include "shell/CGoalList.h"
 #include "shell/CGoalsDlg.h"
@@ -119,6 +121,45 @@ TEST(TodayPainter, BandHeadingsPicturesAndUserLineAtTheirPixels) {
     EXPECT_EQ(image.pixelColor(10, 110), QColor(Qt::white));
 }
 
+TEST(TodayPainter, TheProgramsOwnPicturesAreDrawnAtTheScaleAndAUsersOwnAsItIs) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath("program"), data = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(data));
+    // The program's folder holds the picture files as built; the user put a food.bmp of their
+    // own into the data folder.
+    for (const char* name : {"today.bmp", "workout.bmp", "food.bmp", "goals.bmp"})
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(":/pictures/") + name, QDir(program).filePath(name)));
+    WritePicture(QDir(data).filePath("food.bmp"), QSize(10, 10), QColor(0, 200, 0));
+    const Folders folders{data, dir.filePath("documents"), program};
+
+    constexpr int kScale = 4;
+    QImage image(240 * kScale, 260 * kScale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(kScale);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        TodayPainter(folders).Paint(p, {"Saturday, 14 March 2026", "Run", "Eggs", "Ann"});
+    }
+    // workout.bmp at (6,55): the drawing itself at four times its 32 pixels, not the file
+    // enlarged.
+    const QImage drawn =
+        RenderSvg(":/pictures/workout.svg", QSize(32, 32), kScale, Qt::white).toImage();
+    const QImage shown = image.copy(6 * kScale, 55 * kScale, 32 * kScale, 32 * kScale)
+                             .convertToFormat(drawn.format());
+    EXPECT_TRUE(shown == drawn) << "workout.bmp is not drawn from its drawing";
+    // Each 4 by 4 block of an enlarged file has one colour; the drawing has finer edges.
+    bool finer = false;
+    for (int y = 0; y < shown.height() && !finer; ++y)
+        for (int x = 0; x < shown.width() && !finer; ++x)
+            finer = shown.pixel(x, y) != shown.pixel(x - x % kScale, y - y % kScale);
+    EXPECT_TRUE(finer);
+    // The user's own food.bmp at (6,105), as it is: ten pixels of green enlarged.
+    EXPECT_EQ(image.pixelColor(6 * kScale, 105 * kScale), QColor(0, 200, 0));
+    EXPECT_EQ(image.pixelColor(16 * kScale - 1, 115 * kScale - 1), QColor(0, 200, 0));
+    EXPECT_EQ(image.pixelColor(16 * kScale, 115 * kScale), QColor(Qt::white));
+}
+
 TEST(TodayPage, ShowsTheSummaryTheNextMealTheGoalsAndTheUser) {
     UiEnv u;
     u.registry().SetDword("DontShow", 1);
@@ -157,6 +198,10 @@ TEST(TodayPage, ShowsTheSummaryTheNextMealTheGoalsAndTheUser) {
     QPlainTextEdit* goals = s.today().GoalsField();
     EXPECT_EQ(goals->objectName(), "1008");
     EXPECT_GE(goals->geometry().top(), 165);
+    // All of its frame is in the window, above the tab strip.
+    const QRect field(goals->mapTo(&s.main, QPoint(0, 0)), goals->size());
+    EXPECT_LE(field.right(), s.main.width() - 1);
+    EXPECT_LE(field.bottom(), s.main.TabStrip()->mapTo(&s.main, QPoint(0, 0)).y() - 1);
     EXPECT_TRUE(goals->isReadOnly());
     EXPECT_EQ(goals->focusPolicy(), Qt::NoFocus);
     s.today().grab();

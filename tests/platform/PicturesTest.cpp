@@ -51,7 +51,7 @@ const PictureCase kPictures[] = {
     {"btn_list_down", {17, 20}},
     {"btn_del_up", {24, 20}},
     {"btn_del_down", {24, 20}},
-    {"grid_topbar", {223, 11}},
+    {"grid_topbar", {240, 11}},
     {"grid_editlist", {16, 16}},
     {"grid_cancel", {16, 16}},
     {"grid_save", {16, 16}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -263,13 +264,55 @@ TEST(GraphPainterTest, ResetSlotsHitNothing) {
     EXPECT_FALSE(CGraphPainter::PopupAt(pointSlots, 12, 12));
 }
 
-TEST(GraphPainterTest, DateLabelsInTheLocalesShortFormat) {
+TEST(GraphPainterTest, DateLabelsInTheLocalesShortFormatWhereItFitsElseNumeric) {
     const QLocale before;
+    const QFontMetrics label(TahomaFont(7));
+    const struct {
+        QLocale locale;
+        QDate date;
+        const char* shown;  // nullptr: whatever fits
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QDate(2026, 3, 8), "3/8/26"},
+        {QLocale(QLocale::German, QLocale::Germany), QDate(2026, 3, 8), "08.03.26"},
+        // Its short date spells the month: "18 Dec 2026" is wider than the label's room.
+        {QLocale::c(), QDate(2026, 12, 28), nullptr},
+        // "2026. 12. 28." is too wide.
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), QDate(2026, 12, 28), "12.28.2026"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QDate(2026, 12, 28), nullptr},
+        {QLocale(QLocale::French, QLocale::France), QDate(2026, 12, 28), nullptr},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        const QString text = CGraphPainter::DateLabel(c.date, label);
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + text.toStdString());
+        EXPECT_LE(label.horizontalAdvance(text), CGraphPainter::kDateLabelWidth);
+        if (c.shown) {
+            EXPECT_EQ(text, c.shown);
+        }
+    }
+    // In a font too wide even for that, the year loses its century.
+    QFont wide = TahomaFont(7);
+    wide.setPixelSize(30);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(CGraphPainter::DateLabel(QDate(2026, 3, 8)), "3/8/26");
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(CGraphPainter::DateLabel(QDate(2026, 3, 8)), "08.03.26");
+    EXPECT_EQ(CGraphPainter::DateLabel(QDate(2026, 3, 8), QFontMetrics(wide)), "3.8.26");
     QLocale::setDefault(before);
+}
+
+TEST(GraphPainterTest, ScaleLabelsKeepClearOfTheWindowsEdgeAndTheTicks) {
+    const struct {
+        double low, high;
+    } bounds[] = {{165, 194}, {0, 99}, {0, 10}, {5.2, 17.8}, {0, 1000}, {140, 170}};
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(testing::Message() << b.low << " to " << b.high);
+        Canvas c;
+        QPainter p(&c.image);
+        CGraphPainter(p, TahomaFont(8)).DrawLabels(b.low, b.high, true, kToday.addDays(-6), kToday);
+        p.end();
+        // Between the ticks the labels are drawn; x 0 and x 17 stay white all the way down.
+        EXPECT_GT(c.NonWhite(1, 18, 17, 232), 0);
+        EXPECT_EQ(c.NonWhite(0, 18, 1, 232), 0);
+        EXPECT_EQ(c.NonWhite(17, 18, 18, 232), 0);
+    }
 }
 
 }  // namespace

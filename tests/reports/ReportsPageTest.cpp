@@ -68,6 +68,12 @@ TEST_F(ReportsPageTest, CreatedWithNoKindThePeriodAndSetChosenAndTheTemplatesPla
         EXPECT_EQ(place.box->width(), r.width());
         EXPECT_EQ(place.box->font().pixelSize(), TahomaFontPixels(11).pixelSize());
     }
+    // Every item of the kind, period and set boxes fits the closed box.
+    for (QComboBox* box : {p.KindBox(), p.PeriodBox(), p.SetBox()}) {
+        const QFontMetrics metrics(box->font());
+        for (const QString& item : Items(box))
+            EXPECT_LE(metrics.horizontalAdvance(item), TextRoom(box)) << item.toStdString();
+    }
 
     // Nothing drawn below the boxes.
     const QImage shown = Shown();
@@ -132,7 +138,7 @@ TEST_F(ReportsPageTest, KindsShowTheirBoxesAndAKindChangeEmptiesTheFilter) {
     EXPECT_EQ(p.LastSeries().outcome, ReportSeries::Outcome::NoEntries);
 }
 
-TEST_F(ReportsPageTest, TapOnAPointShowsThePopupUntilTheStylusIsLifted) {
+TEST_F(ReportsPageTest, AClickOnAPointShowsItsValueUntilTheNextClick) {
     for (int d = 0; d < 7; ++d)
         PutDay(u.store(), DbOf(UserDb::Food), kToday.addDays(-d),
                {StoreProperty::MakeUInt16(1002, static_cast<std::uint16_t>(150 + d))});
@@ -145,10 +151,16 @@ TEST_F(ReportsPageTest, TapOnAPointShowsThePopupUntilTheStylusIsLifted) {
     ASSERT_EQ(marker.left, 220);
     EXPECT_EQ(before.pixelColor(marker.left, marker.top), QColor(Qt::black));
 
+    const auto click = [&p](const QPoint& at) {
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, p.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(&p, &e);
+        }
+    };
     const QPoint tap(marker.left + 2, marker.top + 2);
-    QMouseEvent press(QEvent::MouseButtonPress, tap, p.mapToGlobal(tap), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&p, &press);
+    click(tap);
     ASSERT_TRUE(p.Popup());
     EXPECT_EQ(p.Popup()->text, "150.0, 3-14-2026");
     const GraphRect r = p.Popup()->rect;
@@ -158,15 +170,22 @@ TEST_F(ReportsPageTest, TapOnAPointShowsThePopupUntilTheStylusIsLifted) {
     EXPECT_EQ(during.pixelColor(r.left, r.top), QColor(Qt::black));
     EXPECT_EQ(during.pixelColor(r.right - 1, r.bottom - 1), QColor(Qt::black));
 
-    QMouseEvent release(QEvent::MouseButtonRelease, tap, p.mapToGlobal(tap), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&p, &release);
+    // The next click on another point shows that one's value instead.
+    const GraphRect first = p.PointSlots()[0].box;
+    click(QPoint(first.left + 2, first.top + 2));
+    ASSERT_TRUE(p.Popup());
+    EXPECT_EQ(p.Popup()->text, "156.0, 3-8-2026");
+
+    // A click beside every point takes it away.
+    click(QPoint(120, 60));
     EXPECT_FALSE(p.Popup());
     const QImage after = Shown();
     EXPECT_EQ(after.pixelColor(r.left, r.top), before.pixelColor(r.left, r.top));
 
-    // A tap beside every point shows nothing.
-    p.StylusDown(QPoint(60, 60));
+    // Another graph takes it away too.
+    click(tap);
+    ASSERT_TRUE(p.Popup());
+    Choose(p.PeriodBox(), "Past Four Weeks");
     EXPECT_FALSE(p.Popup());
 }
 

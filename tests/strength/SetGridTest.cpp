@@ -15,6 +15,7 @@
 #include "platform/NumberExchange.h"
 #include "platform/ResourceIds.h"
 #include "shell/CListEditDlg.h"
+#include "store/NamedLists.h"
 #include "store/RegistryValues.h"
 #include "strength/StrengthUi.h"
 #include "support/PickUi.h"
@@ -102,11 +103,10 @@ TEST_F(SetGridTest, OpensOverTheWholeWindowWithItsRowsAndCommandBar) {
         EXPECT_EQ(grid().WeightUpDown(r)->Lower(), 0);
         EXPECT_EQ(grid().WeightUpDown(r)->Upper(), 999);
     }
+    // All twelve rows fit above the command bar: no scroll bar, nothing to scroll.
     const QScrollBar* bar = grid().ScrollBar();
-    EXPECT_EQ(bar->minimum(), 0);
-    EXPECT_EQ(bar->maximum(), 100);
-    EXPECT_EQ(bar->pageStep(), 10);
-    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(bar->maximum(), 0);
     EXPECT_EQ(grid().CurrentRow(), 1);
     EXPECT_EQ(grid().RowLabel(1)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(grid().RowLabel(1)->palette().color(QPalette::Window), QColor(255, 214, 55));
@@ -220,7 +220,7 @@ TEST_F(SetGridTest, AWeightThatIsNotANumberStopsSaveAndKeepsTheText) {
     EXPECT_EQ(StoredChest(), Sets({stored[0], {"Barbell Bench Press", "5", 0, "3", 9}}));
 }
 
-TEST_F(SetGridTest, ScrollingMovesEveryRowByTwentyPixelsALine) {
+TEST_F(SetGridTest, AllTwelveRowsFitSoNoScrollActionMovesThem) {
     OpenChest();
     QScrollBar* bar = grid().ScrollBar();
     auto rowTops = [&](int r) {
@@ -229,31 +229,17 @@ TEST_F(SetGridTest, ScrollingMovesEveryRowByTwentyPixelsALine) {
                                 grid().WeightUpDown(r)->y(), grid().RestBox(r)->y(),
                                 grid().IntensityBox(r)->y()};
     };
-    struct Step {
-        QAbstractSlider::SliderAction action;
-        int position;
-    };
-    for (const Step& s :
-         {Step{QAbstractSlider::SliderSingleStepAdd, 20},
-          Step{QAbstractSlider::SliderSingleStepAdd, 40},
-          Step{QAbstractSlider::SliderSingleStepSub, 20},
-          Step{QAbstractSlider::SliderPageStepAdd, 100},
-          Step{QAbstractSlider::SliderSingleStepAdd, 100},
-          Step{QAbstractSlider::SliderPageStepSub, 0},
-          Step{QAbstractSlider::SliderSingleStepSub, 0},
-          Step{QAbstractSlider::SliderToMaximum, 100}, Step{QAbstractSlider::SliderToMinimum, 0}}) {
-        bar->triggerAction(s.action);
-        EXPECT_EQ(bar->value(), s.position) << s.action;
-        for (int r = 1; r <= 12; ++r) {
-            const int y = 10 - s.position + 20 * (r - 1);
-            EXPECT_EQ(rowTops(r), std::vector<int>(7, y)) << "row " << r << " after " << s.action;
-        }
+    const int commandBarTop = grid().CommandBar()->geometry().top();
+    for (const auto action :
+         {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderPageStepAdd,
+          QAbstractSlider::SliderToMaximum, QAbstractSlider::SliderSingleStepSub}) {
+        bar->triggerAction(action);
+        test::WheelOver(grid().RowLabel(6));
+        EXPECT_EQ(bar->value(), 0) << action;
+        for (int r = 1; r <= 12; ++r)
+            EXPECT_EQ(rowTops(r), std::vector<int>(7, 10 + 20 * (r - 1))) << "row " << r;
     }
-    bar->setValue(60);  // dragging the thumb
-    EXPECT_EQ(grid().RowLabel(1)->y(), -50);
-    grid().Cancel();
-    OpenChest();  // each opening starts at the top
-    EXPECT_EQ(grid().RowLabel(1)->y(), 10);
+    EXPECT_LE(grid().RowLabel(12)->geometry().bottom(), commandBarTop - 1);
     grid().Cancel();
 }
 
@@ -457,7 +443,7 @@ TEST_F(SetGridBoxes, RepickingComparesWithWhatRowOneShows) {
     grid().Cancel();
 }
 
-TEST_F(SetGridBoxes, TheWheelTurnsOnlyTheFocusedBoxAndOtherwiseScrollsTheGrid) {
+TEST_F(SetGridBoxes, TheWheelTurnsOnlyTheFocusedBox) {
     FlyesHistory();
     OpenChest();
     Type(2, {"x", "6", 60, "3", 3});
@@ -465,13 +451,11 @@ TEST_F(SetGridBoxes, TheWheelTurnsOnlyTheFocusedBoxAndOtherwiseScrollsTheGrid) {
     // Over row 1's name, a reps box and an intensity box without the focus.
     for (QWidget* w : std::initializer_list<QWidget*>{grid().ExerciseBox(1)->lineEdit(),
                                                       grid().RepsBox(2), grid().IntensityBox(3)}) {
-        grid().ScrollBar()->setValue(0);
         test::WheelOver(w);
         EXPECT_EQ(AllShown(), before);
-        EXPECT_GT(grid().ScrollBar()->value(), 0);
+        EXPECT_EQ(grid().RowLabel(1)->y(), 10);
     }
     // The focused box turns, and the grid stays where it is.
-    grid().ScrollBar()->setValue(0);
     grid().RepsBox(2)->setFocus();
     test::WheelOver(grid().RepsBox(2));
     EXPECT_NE(grid().RepsBox(2)->currentText(), before[1].reps);
@@ -526,6 +510,25 @@ TEST_F(SetGridBoxes, OneFontInEveryRowWideListsAndAScrollBarDownToTheCommandBar)
     const QRect bar = grid().ScrollBar()->geometry();
     EXPECT_EQ(bar.top(), 0);
     EXPECT_EQ(bar.bottom() + 1, grid().CommandBar()->geometry().top());
+    grid().Cancel();
+}
+
+TEST_F(SetGridBoxes, EveryDefaultExerciseNameFitsItsBox) {
+    OpenChest();
+    // Typed, and shown from the record: a long name is drawn narrower, never cut.
+    QComboBox* box = grid().ExerciseBox(3);
+    for (int type : {1101, 1102, 1103, 1104, 1105, 1106, 1201, 1202, 1203, 1204, 1205, 1206}) {
+        for (const QString& name : DefaultItems(ListNameForCategory(type))) {
+            test::TypeAndLeave(box, name);
+            ASSERT_EQ(box->currentText(), name);
+            EXPECT_LE(QFontMetrics(box->lineEdit()->font()).horizontalAdvance(name),
+                      test::TextRoom(box))
+                << name.toStdString();
+        }
+    }
+    // A short one keeps the row's font.
+    test::TypeAndLeave(box, QStringLiteral("Dips"));
+    EXPECT_EQ(box->lineEdit()->font(), grid().ExerciseBox(1)->font());
     grid().Cancel();
 }
 

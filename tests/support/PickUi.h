@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
 namespace zel::test {
@@ -51,6 +53,22 @@ inline bool WheelOver(QWidget* w, int notches = -1) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &wheel);
     return wheel.isAccepted();
+}
+
+// The pixels a closed box has for its text: the edit field less the line edit's own margins and
+// its caret, or the style's field of a drop-down list less its text margins.
+inline int TextRoom(const QComboBox* box) {
+    if (const QLineEdit* edit = box->lineEdit()) {
+        const QMargins m = edit->textMargins();
+        return edit->contentsRect().width() - m.left() - m.right() - 2 * 2 - 1;
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    return field.width() - 2;
 }
 
 }  // namespace zel::test
