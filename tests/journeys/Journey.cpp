@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -109,7 +111,14 @@ void Retype(QWidget* w, const QString& text) {
 
 void Pick(QComboBox* box, const QString& item) {
     ASSERT_NE(box, nullptr);
-    Click(box);
+    // On its arrow: a click into the text of an editable box only places the cursor.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxArrow, box);
+    Click(box, arrow.isValid() ? arrow.center() : QPoint());
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 2000))
         << "the drop-down of " << box->currentText().toStdString() << " did not open";
@@ -118,6 +127,9 @@ void Pick(QComboBox* box, const QString& item) {
     const QModelIndex index = box->model()->index(row, box->modelColumn());
     view->scrollTo(index);
     const QRect r = view->visualRect(index);
+    // A drop-down takes no click in the first moment after it opened (the opening click's own
+    // release); a person's next click comes later.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     WaitFor([view] { return !view->isVisible(); }, 2000);
 }
