@@ -78,6 +78,7 @@ const MenuItem kMenuItems[] = {
 CMainDlg::CMainDlg(Environment& env) : CDialogBase(env, nullptr) {
     setObjectName(QStringLiteral("CMainDlg"));
     setWindowTitle(QStringLiteral("Zelmora"));
+    setWindowFlags(kFixedWindowFlags | Qt::WindowMinimizeButtonHint);
     setFixedSize(kScreenWidth, kClientHeight + kCommandBarHeight);
     initDlg_ = new CInitDlg(
         env, [this](CInitDlg& init) { LoadAll(init); }, this);
@@ -108,6 +109,9 @@ void CMainDlg::OnInitDialog() {
     // A missing key or value selects the default user; LastUser is written back either way.
     user_.LoadLastUser(Env().registry);
     ShowUserInTitle();
+    // The first-start notices are centred on this window: it must be where it will show.
+    if (!testAttribute(Qt::WA_Moved))
+        CentreOnScreen(*this);
     Env().modal.RunModal(*initDlg_);
     // The hidden set grid is the costliest window of all, and no use before a tap on a page.
     WatchFirstPaint(todayPage_, [this] { SetGrid(); });
