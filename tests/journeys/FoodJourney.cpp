@@ -8,10 +8,6 @@
 #include "journeys/Journey.h"
 #include "shell/CMainDlg.h"
 
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace zel {
 void PrintTo(const Meal& m, std::ostream* os) {
     *os << m.time.toString("hh:mm").toStdString() << " " << m.protein.toStdString() << "|"

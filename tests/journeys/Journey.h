@@ -16,12 +16,18 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
 #include "store/Clock.h"
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 class QAbstractButton;
 class QComboBox;
