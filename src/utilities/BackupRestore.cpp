@@ -10,6 +10,7 @@
 #include "store/StoreDatabase.h"
 #include "store/StoreVolume.h"
 #include "store/Users.h"
+#include "utilities/ShownPath.h"
 #include "utilities/UtilityHost.h"
 
 namespace zel {
@@ -118,11 +119,12 @@ QString BackupPath(const QString& documentsDir, const QString& displayName, cons
     return QDir(documentsDir).filePath(displayName + suffix);
 }
 
-QString RestoreConfirmText(const QString& displayName) {
+QString RestoreConfirmText(const QString& displayName, const QString& path) {
     return QStringLiteral("This operation will look for a file called '") + displayName +
            QStringLiteral(
                ".zel' in your My Documents folder, and if found, it will replace any "
-               "existing Zelmora data with the data in that file.  OK to proceed?");
+               "existing Zelmora data with the data in that file.  OK to proceed?\n") +
+           ShownPath(path);
 }
 
 bool Backup(RecordStore& store, const CurrentUser& user, const QString& documentsDir,
@@ -155,7 +157,8 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
              UtilityHost& host) {
     const QString display = user.DisplayName();
     host.SetStatus(QStringLiteral("Restoring..."));
-    if (!host.Confirm(RestoreConfirmText(display), false)) {
+    const QString path = BackupPath(documentsDir, display);
+    if (!host.Confirm(RestoreConfirmText(display, path), false)) {
         host.SetStatus(QStringLiteral("Cancelled."));
         return false;
     }
@@ -165,7 +168,6 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
     host.StepIt();
 
     // The file comes from outside: all of it is read and checked before anything is replaced.
-    const QString path = BackupPath(documentsDir, display);
     BackupContents contents;
     {
         QString error;
@@ -174,7 +176,8 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
         if (!volume) {
             host.Message(QStringLiteral("Error mounting file volume.  Be sure the '") + display +
                          QStringLiteral(".zel' file is in the My Documents folder of your "
-                                        "Pocket PC."));
+                                        "Pocket PC.\n") +
+                ShownPath(path));
             host.SetPos(0);
             return false;
         }

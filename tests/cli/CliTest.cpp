@@ -14,6 +14,7 @@
 #include "store/Users.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/CsvExport.h"
+#include "utilities/ShownPath.h"
 #include "utilities/UtilitiesTestData.h"
 
 namespace zel {
@@ -122,7 +123,7 @@ TEST(Cli, UsersBackupRestoreAndCheckTellWhatTheUtilitiesDialogTells) {
     // user's untouched, the replaced data kept.
     r = f.Cli({"restore", "Ann"}, "n\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(RestoreConfirmText("Ann"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(RestoreConfirmText("Ann", f.doc("Ann.zel")))) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith("Cancelled.\n")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(f.doc("Ann.before-restore.zel")));
     r = f.Cli({"--yes", "restore", "Ann"});
@@ -159,8 +160,11 @@ TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
         {{"restore", "--yes"},
          1,
          "Error mounting file volume.  Be sure the 'Ann.zel' file is in the My Documents folder "
-         "of your Pocket PC.\n"},
-        {{"--quiet", "restore", "--yes", "Default"}, 1, "Pocket PC.\n"},
+         "of your Pocket PC.\n" +
+             ShownPath(f.doc("Ann.zel")) + "\n"},
+        {{"--quiet", "restore", "--yes", "Default"},
+         1,
+         "Pocket PC.\n" + ShownPath(f.doc("Default.zel")) + "\n"},
         {{"backup", "Bob"},
          1,
          "There is no user named 'Bob'.  'zelmora-cli users' lists the users.\n"},
@@ -195,7 +199,7 @@ TEST(Cli, ExportCsvAndImportCsv) {
     const QStringList files = {kCsvUpper, kCsvUpper2, kCsvLower, kCsvLower2, kCsvAerobic, kCsvFood};
     Outcome r = f.Cli({"export-csv"}, "n\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(ExportConfirmText())) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(ExportConfirmText(f.docs()))) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith("Cancelled.\n")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(f.doc(kCsvFood)));
 

@@ -12,6 +12,7 @@
 #include "store/Users.h"
 #include "support/TempStore.h"
 #include "utilities/BackupRestore.h"
+#include "utilities/ShownPath.h"
 #include "utilities/UtilitiesTestData.h"
 #include "utilities/UtilityHost.h"
 
@@ -30,10 +31,10 @@ using test::UserDbName;
 const QString kRestoreAsk = QStringLiteral(
     "This operation will look for a file called 'Default.zel' in your My Documents folder, and "
     "if found, it will replace any existing Zelmora data with the data in that file.  OK to "
-    "proceed?");
+    "proceed?\n");
 const QString kMountMessage = QStringLiteral(
     "Error mounting file volume.  Be sure the 'Default.zel' file is in the My Documents folder "
-    "of your Pocket PC.");
+    "of your Pocket PC.\n");
 
 // A user's data with every property kind, a text outside the Basic Multilingual Plane, and
 // days added out of their order.
@@ -270,7 +271,8 @@ TEST(Restore, TheConfirmationAsksForTheDisplayNamesFile) {
     CreateUserDbs(t.store());
     RecordingHost host;  // no answer: Cancel
     EXPECT_FALSE(Restore(t.store(), CurrentUser(), docs.path(), host));
-    EXPECT_EQ(host.confirmations, QStringList{kRestoreAsk});
+    // The handheld's folder, and on a line of its own the file it means here.
+    EXPECT_EQ(host.confirmations, QStringList{kRestoreAsk + ShownPath(docs.file("Default.zel"))});
     EXPECT_EQ(host.statuses, (QStringList{"Restoring...", "Cancelled."}));
 }
 
@@ -314,7 +316,11 @@ TEST_P(FailedRestore, ChangesNothingOfTheUsersDataNorTheFile) {
     EXPECT_EQ(Snapshot(t.store()), before);
     EXPECT_EQ(FileBytes(file), fileBefore);
     EXPECT_EQ(host.Status(), c.status);
-    EXPECT_EQ(host.messages, c.messages);
+    QStringList expected = c.messages;
+    for (QString& m : expected)
+        if (m == kMountMessage)
+            m += ShownPath(file);
+    EXPECT_EQ(host.messages, expected);
     EXPECT_EQ(host.Pos(), 0);
     EXPECT_EQ(host.reloads, 0);
     EXPECT_FALSE(QFile::exists(docs.file("Default.before-restore.zel")));
@@ -428,6 +434,28 @@ TEST(DeleteUser, SavesTheUsersDataFirstAndKeepsItWhenTheSaveFails) {
     host.AnswerOk();
     ASSERT_TRUE(Restore(t.store(), who, docs.path(), host));
     EXPECT_EQ(Snapshot(t.store(), "Ann"), ann);
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(ShownPath, NamesTheHomeFolderWithATilde) {
+    const QString home = QDir::homePath();
+    const struct {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {home + "/Documents/Default.zel", "~/Documents/Default.zel"},
+        {home, "~"},
+        {home + "/Documents/../Documents/", "~/Documents"},
+        {home + "2/Default.zel", home + "2/Default.zel"},  // beside the home folder, not in it
+        {"/srv/zelmora/Default.zel", "/srv/zelmora/Default.zel"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownPath(c.path), QDir::toNativeSeparators(c.shown)) << c.path.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
+
+#include "journeys/Journey.h"
+#include "shell/CMainDlg.h"
+
+namespace zel::journey {
+namespace {
+
+enum class Close { OkButton, Enter, Escape, CloseBox };
+
+const char* Name(Close how) {
+    switch (how) {
+        case Close::OkButton:
+            return "the OK button";
+        case Close::Enter:
+            return "Enter";
+        case Close::Escape:
+            return "Escape";
+        case Close::CloseBox:
+            return "the close box";
+    }
+    return "";
+}
+
+// What a modal window shows in its title bar.
+struct Seen {
+    QString title;
+    bool maximise = false;
+};
+
+class Dialogs : public Journey {
+protected:
+    void CloseAs(QWidget* window, Close how) {
+        seen.push_back({window->windowTitle(),
+                        window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint)});
+        switch (how) {
+            case Close::OkButton:
+                return ClickButton(window, QStringLiteral("OK"));
+            case Close::Enter:
+                return Key(window, Qt::Key_Return);
+            case Close::Escape:
+                return Key(window, Qt::Key_Escape);
+            case Close::CloseBox:
+                return CloseBox(window);
+        }
+    }
+    static bool ModalOpen() {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->isVisible();
+    }
+
+    std::vector<Seen> seen;
+};
+
+// Every dialog of the menu closes with its OK button, with Enter, with Escape and with its close
+// box, and is titled with the program's name or its own.
+TEST_F(Dialogs, EveryMenuDialogClosesAsAPersonClosesIt) {
+    Start();
+    const QString items[] = {"About",   "View Photo",   "Options", "Utilities",
+                             "Help",    "Manage Users", "Goals"};
+    for (const QString& item : items) {
+        for (Close how : {Close::OkButton, Close::Enter, Close::Escape, Close::CloseBox}) {
+            // In the goals, Enter makes a new line.
+            if (item == QLatin1String("Goals") && how == Close::Enter)
+                continue;
+            SCOPED_TRACE(item.toStdString() + " closed with " + Name(how));
+            Answer([this, how](QWidget* w) { CloseAs(w, how); });
+            ChooseFromMenu(item);
+            ASSERT_TRUE(AllAnswered());
+            EXPECT_TRUE(WaitFor([] { return !ModalOpen(); }, 2000)) << "still open";
+        }
+    }
+    const QStringList ownTitles = {"Zelmora", "Options", "Utilities"};
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(ownTitles.contains(s.title)) << s.title.toStdString();
+        EXPECT_FALSE(s.maximise) << s.title.toStdString();
+    }
+    EXPECT_FALSE(Main().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(Main().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+TEST_F(Dialogs, TheFirstStartNoticeIsCentredOnTheMainWindowInTheMiddleOfTheScreen) {
+    QRect notice;
+    Answer([&notice](QWidget* w) {
+        notice = w->geometry();
+        EXPECT_EQ(w->windowTitle(), "Zelmora");
+        ClickButton(w, QStringLiteral("OK"));
+    });
+    Start(false);
+    ASSERT_TRUE(AllAnswered());
+    const QRect main = Main().geometry();
+    EXPECT_LE((notice.center() - main.center()).manhattanLength(), 2)
+        << notice.x() << "," << notice.y() << " on " << main.x() << "," << main.y();
+    // Its middle, give or take the rounding of odd sizes.
+    const QRect screen = Main().screen()->availableGeometry();
+    EXPECT_LE((main.center() - screen.center()).manhattanLength(), 6);
+}
+
+TEST_F(Dialogs, OptionsOkKeepsTheChangeAndCancelLeavesIt) {
+    Start();
+    // Settings the dialog does not show as changed stay as they were.
+    Settings().SetDword("PullWt", 1);
+    Settings().SetDword("FillIn", 1);
+    const QString sameDate = QStringLiteral("Keep all screens on the same date.");
+    Answer([&](QWidget* options) {
+        EXPECT_EQ(options->windowTitle(), "Options");
+        ClickButton(options, sameDate);
+        ClickButton(options, QStringLiteral("OK"));
+    });
+    ChooseFromMenu(QStringLiteral("Options"));
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(Settings().GetDword("CkDate"), 1u);
+    EXPECT_EQ(Settings().GetDword("PullWt"), 1u);
+    EXPECT_EQ(Settings().GetDword("FillIn"), 1u);
+
+    using Cancelling = std::pair<const char*, std::function<void(QWidget*)>>;
+    const Cancelling cancels[] = {
+        {"Cancel", [](QWidget* w) { ClickButton(w, QStringLiteral("Cancel")); }},
+        {"Escape", [](QWidget* w) { Key(w, Qt::Key_Escape); }},
+        {"the close box", [](QWidget* w) { CloseBox(w); }},
+    };
+    for (const Cancelling& cancel : cancels) {
+        SCOPED_TRACE(cancel.first);
+        Answer([&](QWidget* options) {
+            auto* box = Find<QAbstractButton>(options, sameDate);
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isChecked());
+            Click(box);
+            cancel.second(options);
+        });
+        ChooseFromMenu(QStringLiteral("Options"));
+        ASSERT_TRUE(AllAnswered());
+        EXPECT_EQ(Settings().GetDword("CkDate"), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace zel::journey
