@@ -125,7 +125,7 @@ void CConfirmDlg::paintEvent(QPaintEvent*) {
         if (y >= area.bottom())
             break;
         painter.drawText(QRect(area.left(), y, area.width(), lineHeight),
-                         Qt::AlignHCenter | Qt::AlignTop, line);
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
         y += lineHeight;
     }
 }
