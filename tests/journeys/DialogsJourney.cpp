@@ -1,9 +1,14 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include "platform/CCommandBar.h"
 #include <QScreen>
 
 #include "journeys/Journey.h"
 #include "shell/CMainDlg.h"
+#include "shell/CPage.h"
+#include "strength/CSetGridDlg.h"
+#include "strength/StrengthRecords.h"
 
 namespace zel::journey {
 namespace {
@@ -133,6 +138,45 @@ TEST_F(Dialogs, OptionsOkKeepsTheChangeAndCancelLeavesIt) {
         ChooseFromMenu(QStringLiteral("Options"));
         ASSERT_TRUE(AllAnswered());
         EXPECT_EQ(Settings().GetDword("CkDate"), 1u);
+    }
+}
+
+// The set grid, shown over the pages, saves with Enter as with its disk button and leaves the
+// day as it was with Escape.
+TEST_F(Dialogs, TheSetGridSavesWithEnterAndCancelsWithEscape) {
+    Start();
+    auto exercisesStored = [this] {
+        StrengthRecords records(Store(), Main().User(), BodyRegion::Upper);
+        RecordedSets sets;
+        records.ReadRecordedSets(kToday, sets);
+        QStringList names;
+        for (const RecordedSet& row : sets.rows)
+            names << row.values.exercise;
+        return names;
+    };
+    ClickTab(Main(), 1);
+    const struct {
+        Qt::Key key;
+        QString exercise;
+        QStringList stored;
+    } cases[] = {
+        {Qt::Key_Return, "Dumbbell Flyes", {"Dumbbell Flyes"}},
+        {Qt::Key_Escape, "Barbell Bench Press", {"Dumbbell Flyes"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exercise.toStdString());
+        ClickToolbar(QStringLiteral("Chest"));
+        QWidget* grid = Main().SetGrid();
+        ASSERT_TRUE(WaitFor([grid] { return grid->isVisible(); }));
+        QComboBox* first = All<QComboBox>(grid).value(0);
+        Pick(first, c.exercise);
+        Key(first, c.key);
+        EXPECT_TRUE(WaitFor([grid] { return !grid->isVisible(); })) << "the grid stays";
+        EXPECT_TRUE(Main().Page(Tab::UpperBody)->isVisible());
+        EXPECT_EQ(exercisesStored(), c.stored);
+        // The command bar comes back, laid out once the grid has gone.
+        EXPECT_TRUE(WaitFor([this] { return FindWidget(Main().CommandBar(), "Chest"); }));
+        EXPECT_TRUE(WaitFor([this] { return FindWidget(Main().CommandBar(), "Menu"); }));
     }
 }
 
