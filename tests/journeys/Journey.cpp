@@ -191,6 +191,11 @@ Journey::~Journey() {
     Stop();
     delete poll_;
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " answers were never used";
+    // Every window says whose it is: the program's name, or a title of its own.
+    static const QStringList kOwnTitles = {"Zelmora", "Options", "Utilities", "Select a user",
+                                           "Select an exercise"};
+    for (const QString& title : titles)
+        EXPECT_TRUE(kOwnTitles.contains(title)) << "a window titled \"" << title.toStdString() << '"';
 }
 
 QString Journey::DataDir() const {
@@ -294,7 +299,8 @@ void Journey::Poll() {
     if (!front || front == lastAnswered_ || front->inherits("zel::CInitDlg"))
         return;
     lastAnswered_ = front;
-    titles << front->windowTitle();
+    if (!qobject_cast<QMenu*>(front))
+        titles << front->windowTitle();
     QPointer<QWidget> window(front);
     if (answers_.empty()) {
         QString text;

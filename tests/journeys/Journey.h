@@ -110,7 +110,8 @@ protected:
 
     // The texts of the message boxes acknowledged so far, in order.
     QStringList messages;
-    // The window titles of the modal windows answered so far, in order.
+    // The window titles of the modal windows answered so far, in order (pop-up menus have none).
+    // Each must be the program's name or a title of the window's own.
     QStringList titles;
 
 private:
