@@ -23,7 +23,7 @@ int WidgetModalHost::RunModal(CDialogBase& dialog) {
 
 void WidgetModalHost::ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Zelmora"), text, QMessageBox::Ok,
-                    parent_);
+                    parent_, CDialogBase::kFixedWindowFlags);
     box.exec();
 }
 

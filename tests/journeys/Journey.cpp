@@ -299,8 +299,15 @@ void Journey::Poll() {
     if (!front || front == lastAnswered_ || front->inherits("zel::CInitDlg"))
         return;
     lastAnswered_ = front;
-    if (!qobject_cast<QMenu*>(front))
+    if (!qobject_cast<QMenu*>(front)) {
         titles << front->windowTitle();
+        // Every window keeps its size: its title bar is its own (else the window manager puts
+        // in what it likes), without a maximise button, which would do nothing.
+        const Qt::WindowFlags flags = front->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) &&
+                    !flags.testFlag(Qt::WindowMaximizeButtonHint))
+            << front->windowTitle().toStdString() << " may offer to maximise";
+    }
     QPointer<QWidget> window(front);
     if (answers_.empty()) {
         QString text;
