@@ -261,8 +261,8 @@ void CListEditDlg::OnOK() {
 }
 
 void CListEditDlg::OnCancel() {
-    // What was added stays added; nothing typed is added, and no user is switched to.
-    if (IsUserList() && users_ && !result_.isEmpty())
+    // What was added stays added; nothing typed is added, and the current user stays.
+    if (IsUserList() && users_)
         result_ = users_->User().DisplayName();
     done(ids::kIdCancel);
 }

@@ -36,8 +36,8 @@ public:
     void SetUserHost(IUserHost* users) { users_ = users; }
 
     const QString& ListName() const { return listName_; }
-    // Empty when the dialog opens; each item added; on the user list possibly the current
-    // user's display name after the make-current prompt was declined.
+    // Empty when the dialog opens; each item added; on the user list the current user's display
+    // name after the make-current prompt was declined or the editor was cancelled.
     const QString& Result() const { return result_; }
     bool IsUserList() const;
 

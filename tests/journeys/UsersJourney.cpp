@@ -90,6 +90,16 @@ TEST_F(Users, AddRefuseSwitchAndDeleteThroughTheDialogs) {
     EXPECT_EQ(Main().windowTitle(), "Zelmora - Ann");
     EXPECT_EQ(StoredUsers(), (QStringList{"Ann", "Bob"}));
 
+    // Switch User, a new user, and the editor left with its close box: Ann stays.
+    Answer([](QWidget* select) {
+        ClickRow(select, QStringLiteral("<add new user>"));
+        ClickButton(select, QStringLiteral("OK"));
+    });
+    Answer([](QWidget* editor) { CloseBox(editor); });
+    ChooseFromMenu(QStringLiteral("Switch User"));
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(Main().windowTitle(), "Zelmora - Ann");
+
     // Switch User: Bob.
     Answer([](QWidget* select) {
         EXPECT_EQ(select->windowTitle(), "Select a user");
