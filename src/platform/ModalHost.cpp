@@ -15,7 +15,8 @@ namespace zel {
 int WidgetModalHost::RunModal(CDialogBase& dialog) {
     dialog.InitDialog();
     // Over the window it belongs to, also before that window has first shown.
-    const QWidget* anchor = dialog.parentWidget() ? dialog.parentWidget()->window() : parent_.data();
+    const QWidget* anchor =
+        dialog.parentWidget() ? dialog.parentWidget()->window() : parent_.data();
     if (anchor)
         CentreOn(dialog, *anchor);
     return dialog.exec();

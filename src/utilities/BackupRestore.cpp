@@ -177,7 +177,7 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
             host.Message(QStringLiteral("Error mounting file volume.  Be sure the '") + display +
                          QStringLiteral(".zel' file is in the My Documents folder of your "
                                         "Pocket PC.\n") +
-                ShownPath(path));
+                         ShownPath(path));
             host.SetPos(0);
             return false;
         }

@@ -276,12 +276,13 @@ bool OpenExisting(RecordStore& store, StoreDatabase& db, const QString& name) {
 
 QString ExportConfirmText(const QString& documentsDir) {
     return QStringLiteral(
-        "Copies your Zelmora data to .csv format files, which can then be copied to your "
-        "desktop computer and imported into Excel or Access.  Six files will be created and "
-        "placed in the My Documents folder on the Pocket PC.  These are zelupper.csv, "
-        "zelupper2.csv, zellower.csv, zellower2.csv, zelaerobic.csv, and zelfood.csv.  Your "
-        "Zelmora data will not be removed from the Pocket PC. It is recommended that you choose "
-        "Backup to backup your data prior to performing this operation. OK to proceed?\n") +
+               "Copies your Zelmora data to .csv format files, which can then be copied to your "
+               "desktop computer and imported into Excel or Access.  Six files will be created and "
+               "placed in the My Documents folder on the Pocket PC.  These are zelupper.csv, "
+               "zelupper2.csv, zellower.csv, zellower2.csv, zelaerobic.csv, and zelfood.csv.  Your "
+               "Zelmora data will not be removed from the Pocket PC. It is recommended that you "
+               "choose "
+               "Backup to backup your data prior to performing this operation. OK to proceed?\n") +
            ShownPath(documentsDir);
 }
 

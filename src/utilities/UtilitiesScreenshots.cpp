@@ -33,10 +33,12 @@ void SaveUtilitiesScreenshots(CMainDlg& main) {
             false);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_restore"),
             RestoreConfirmText(main.User().DisplayName(),
-                               BackupPath(main.Env().folders.documents, main.User().DisplayName())), false);
+                               BackupPath(main.Env().folders.documents, main.User().DisplayName())),
+            false);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_deleteAll"), DeleteAllConfirmText(),
             true);
-    Picture(main, &utilities, QStringLiteral("CConfirmDlg_export"), ExportConfirmText(main.Env().folders.documents), false);
+    Picture(main, &utilities, QStringLiteral("CConfirmDlg_export"),
+            ExportConfirmText(main.Env().folders.documents), false);
 }
 
 }  // namespace zel

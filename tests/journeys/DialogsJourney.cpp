@@ -1,8 +1,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include "platform/CCommandBar.h"
 #include <QScreen>
+#include "platform/CCommandBar.h"
 
 #include "journeys/Journey.h"
 #include "shell/CMainDlg.h"
@@ -53,8 +53,8 @@ protected:
 // box (the harness checks each one's title bar).
 TEST_F(Dialogs, EveryMenuDialogClosesAsAPersonClosesIt) {
     Start();
-    const QString items[] = {"About",   "View Photo",   "Options", "Utilities",
-                             "Help",    "Manage Users", "Goals"};
+    const QString items[] = {"About", "View Photo",   "Options", "Utilities",
+                             "Help",  "Manage Users", "Goals"};
     for (const QString& item : items) {
         for (Close how : {Close::OkButton, Close::Enter, Close::Escape, Close::CloseBox}) {
             // In the goals, Enter makes a new line.

@@ -1,8 +1,8 @@
 #include <QComboBox>
-#include <ostream>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QTreeWidget>
+#include <ostream>
 
 #include "daily/FoodRecords.h"
 #include "journeys/Journey.h"
@@ -125,8 +125,7 @@ TEST_F(Food, ADayOfMealsWithTheMouse) {
         ASSERT_TRUE(AllAnswered());
     }
     EXPECT_EQ(Rows(), (QStringList{"7:15A||Oatmeal||Black coffee",
-                                   "12:30P|Chicken|Brown Rice|Kale|",
-                                   "6:45P|Salmon||Broccoli|"}));
+                                   "12:30P|Chicken|Brown Rice|Kale|", "6:45P|Salmon||Broccoli|"}));
     EXPECT_EQ(Counts(), "2/2/2");
 
     // The breakfast was later than logged: edited to 8:10 PM, it moves to the end.
@@ -144,8 +143,7 @@ TEST_F(Food, ADayOfMealsWithTheMouse) {
     // The lunch goes: the counts follow.
     RowMenu(0, QStringLiteral("Delete"));
     ASSERT_TRUE(AllAnswered());
-    EXPECT_EQ(Rows(), (QStringList{"6:45P|Salmon||Broccoli|",
-                                   "8:10P||Oatmeal||Black coffee"}));
+    EXPECT_EQ(Rows(), (QStringList{"6:45P|Salmon||Broccoli|", "8:10P||Oatmeal||Black coffee"}));
     EXPECT_EQ(Counts(), "1/1/1");
     EXPECT_EQ(StoredMeals().size(), 2u);
 }

@@ -116,8 +116,8 @@ void Pick(QComboBox* box, const QString& item) {
     option.initFrom(box);
     option.editable = box->isEditable();
     option.subControls = QStyle::SC_All;
-    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                     QStyle::SC_ComboBoxArrow, box);
+    const QRect arrow =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
     Click(box, arrow.isValid() ? arrow.center() : QPoint());
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 2000))
@@ -195,7 +195,8 @@ Journey::~Journey() {
     static const QStringList kOwnTitles = {"Zelmora", "Options", "Utilities", "Select a user",
                                            "Select an exercise"};
     for (const QString& title : titles)
-        EXPECT_TRUE(kOwnTitles.contains(title)) << "a window titled \"" << title.toStdString() << '"';
+        EXPECT_TRUE(kOwnTitles.contains(title))
+            << "a window titled \"" << title.toStdString() << '"';
 }
 
 QString Journey::DataDir() const {

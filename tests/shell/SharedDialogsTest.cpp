@@ -190,17 +190,17 @@ TEST(ConfirmDlg, MessageLinesBreakOnlyAtBlanks) {
     CConfirmDlg d(u.env(), nullptr);
     const QString help = HelpMessage(u.env().registry);
     const QString path = QStringLiteral("~/Documents/a-rather-long-folder-name/Default.zel");
-    for (const QString& message :
-         {help, QStringLiteral("Restore?  OK to proceed?\n") + path,
-          QStringLiteral("Two\n\nparagraphs")}) {
+    for (const QString& message : {help, QStringLiteral("Restore?  OK to proceed?\n") + path,
+                                   QStringLiteral("Two\n\nparagraphs")}) {
         SCOPED_TRACE(message.toStdString());
         const QStringList lines = CConfirmDlg::MessageLines(message, d.font());
         // Nothing is lost or added but the breaks.
         QString joined = lines.join(QLatin1Char(' '));
         QString words = message;
-        EXPECT_EQ(joined.simplified(), words.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
-        for (const QString& word : message.split(QRegularExpression(QStringLiteral("\\s+")),
-                                                 Qt::SkipEmptyParts)) {
+        EXPECT_EQ(joined.simplified(),
+                  words.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
+        for (const QString& word :
+             message.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
             const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
                 return l.split(QLatin1Char(' ')).contains(word);
             });
