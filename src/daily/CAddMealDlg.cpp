@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 
 #include "platform/CImageButton.h"
 #include "platform/CPickCombo.h"
@@ -86,6 +87,13 @@ CAddMealDlg::CAddMealDlg(Environment& env, QString foodDatabase, QWidget* parent
         connect(editButtons_[b], &QAbstractButton::clicked, this,
                 [this, b] { EditBoxList(static_cast<Box>(b)); });
     }
+
+    // The window's OK, which the handheld has in its title bar; Escape and the close box cancel.
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QString::number(ids::kIdOk));
+    okButton_->setDefault(true);
+    okButton_->setGeometry(DluRect(94, 124, 40, 13));
+    connect(okButton_, &QPushButton::clicked, this, [this] { PressOk(); });
 }
 
 void CAddMealDlg::SetAddMode(const QDate& day) {

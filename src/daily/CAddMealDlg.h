@@ -12,6 +12,7 @@
 #include "platform/CPickCombo.h"
 
 class QDateTimeEdit;
+class QPushButton;
 
 namespace zel {
 
@@ -57,6 +58,7 @@ private:
 
     QDateTimeEdit* timePicker_;
     CImageButton* nowButton_;
+    QPushButton* okButton_;
     std::array<CPickCombo*, 4> boxes_{};
     std::array<CImageButton*, 4> editButtons_{};
 };

@@ -7,6 +7,8 @@ namespace zel {
 
 CDialogBase::CDialogBase(Environment& env, QWidget* parent) : QDialog(parent), env_(env) {
     InstallWheelGuard();
+    // Every window keeps the size of its layout: a maximise button would do nothing.
+    setWindowFlags(kFixedWindowFlags);
 }
 
 CDialogBase::~CDialogBase() {

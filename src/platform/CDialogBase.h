@@ -14,6 +14,11 @@ struct Environment;
 class CDialogBase : public QDialog {
     Q_OBJECT
 public:
+    // A fixed-size window: title, close box, no maximise (the main window adds minimise).
+    static constexpr Qt::WindowFlags kFixedWindowFlags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+        Qt::WindowCloseButtonHint;
+
     explicit CDialogBase(Environment& env, QWidget* parent = nullptr);
     ~CDialogBase() override;
 

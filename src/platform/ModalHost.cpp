@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <cstdio>
 
 #include "platform/CDialogBase.h"
@@ -13,12 +14,17 @@ namespace zel {
 
 int WidgetModalHost::RunModal(CDialogBase& dialog) {
     dialog.InitDialog();
+    // Over the window it belongs to, also before that window has first shown.
+    const QWidget* anchor =
+        dialog.parentWidget() ? dialog.parentWidget()->window() : parent_.data();
+    if (anchor)
+        CentreOn(dialog, *anchor);
     return dialog.exec();
 }
 
 void WidgetModalHost::ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Zelmora"), text, QMessageBox::Ok,
-                    parent_);
+                    parent_, CDialogBase::kFixedWindowFlags);
     box.exec();
 }
 
@@ -40,6 +46,21 @@ int UnattendedModalHost::RunModal(CDialogBase& dialog) {
 
 void UnattendedModalHost::ShowMessage(const QString& text) {
     std::fprintf(stderr, "Zelmora: %s\n", text.toLocal8Bit().constData());
+}
+
+void CentreOn(QWidget& window, const QWidget& anchor) {
+    QRect r(QPoint(), window.size());
+    r.moveCenter(anchor.window()->geometry().center());
+    window.move(r.topLeft());
+}
+
+void CentreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect r(QPoint(), window.size());
+    r.moveCenter(screen->availableGeometry().center());
+    window.move(r.topLeft());
 }
 
 bool SaveScreenshot(QWidget& widget, const QString& dir, const QString& name) {

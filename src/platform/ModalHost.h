@@ -44,6 +44,11 @@ private:
     int count_ = 0;
 };
 
+// Moves a window so that its middle is the middle of anchor's window, or of the screen's
+// working area.
+void CentreOn(QWidget& window, const QWidget& anchor);
+void CentreOnScreen(QWidget& window);
+
 // Saves a picture of a widget as DIR/NAME.png; false (and a line on standard error) on failure.
 bool SaveScreenshot(QWidget& widget, const QString& dir, const QString& name);
 

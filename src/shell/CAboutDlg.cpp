@@ -1,10 +1,12 @@
 #include "shell/CAboutDlg.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "platform/DialogUnits.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
+#include "platform/ResourceIds.h"
 
 namespace zel {
 
@@ -27,6 +29,13 @@ CAboutDlg::CAboutDlg(Environment& env, QWidget* parent) : CDialogBase(env, paren
     auto* version = new QLabel(QStringLiteral("v. 2.11"), this);
     version->setObjectName(QStringLiteral("version"));
     version->setGeometry(DluRect(7, 17, 70, 8));
+
+    // The window's OK, which the handheld has in its title bar; Escape and the close box cancel.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QString::number(ids::kIdOk));
+    ok->setDefault(true);
+    ok->setGeometry(DluRect(77, 102, 40, 13));
+    connect(ok, &QPushButton::clicked, this, [this] { PressOk(); });
 }
 
 }  // namespace zel

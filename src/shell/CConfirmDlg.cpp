@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
@@ -23,7 +24,7 @@ CConfirmDlg::CConfirmDlg(Environment& env, QWidget* parent)
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("CConfirmDlg"));
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Zelmora"));
     setFont(TahomaFont(8));
     setFixedSize(DluToPixelsX(139), DluToPixelsY(153));
 
@@ -50,9 +51,37 @@ QRect CConfirmDlg::MessageRect() {
     return QRect(QPoint(5, 5), QPoint(234, 314));
 }
 
+QStringList CConfirmDlg::MessageLines(const QString& message, const QFont& font) {
+    // A word joiner between the letters of a word leaves the blanks as the only breaks.
+    constexpr QChar kJoiner(0x2060);
+    QStringList lines;
+    for (const QString& paragraph : message.split(QLatin1Char('\n'))) {
+        QString joined;
+        for (int i = 0; i < paragraph.size(); ++i) {
+            if (i > 0 && !paragraph[i].isSpace() && !paragraph[i - 1].isSpace())
+                joined += kJoiner;
+            joined += paragraph[i];
+        }
+        QTextLayout layout(joined, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(MessageRect().width());
+            QString text = joined.mid(line.textStart(), line.textLength());
+            lines << text.remove(kJoiner).trimmed();
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
 void CConfirmDlg::OnInitDialog() {
     okPressed_ = false;
     confirmed_ = false;
+    // The message is painted: a screen reader reads it from here.
+    setAccessibleDescription(message_);
     yesLabel_->setVisible(requireYes_);
     yesEdit_->setVisible(requireYes_);
     dontShowBox_->setVisible(dontShow_);
@@ -89,7 +118,16 @@ void CConfirmDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(MessageRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, message_);
+    const QRect area = MessageRect();
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
+    int y = area.top();
+    for (const QString& line : MessageLines(message_, font())) {
+        if (y >= area.bottom())
+            break;
+        painter.drawText(QRect(area.left(), y, area.width(), lineHeight),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, line);
+        y += lineHeight;
+    }
 }
 
 }  // namespace zel

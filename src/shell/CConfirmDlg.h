@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/CDialogBase.h"
 
@@ -37,6 +38,9 @@ public:
 
     // Where the message is painted, in the window's pixels.
     static QRect MessageRect();
+    // The message as painted, line by line: lines break at blanks and line ends only, so that an
+    // address or a path stays whole.
+    static QStringList MessageLines(const QString& message, const QFont& font);
 
 protected:
     void OnInitDialog() override;

@@ -17,6 +17,8 @@ namespace zel {
 
 CGoalsDlg::CGoalsDlg(Environment& env, QWidget* parent) : CDialogBase(env, parent) {
     setObjectName(QStringLiteral("CGoalsDlg"));
+    // The template has no title; the desktop's title bar shows the program.
+    setWindowTitle(QStringLiteral("Zelmora"));
     setFont(TahomaFont(8));
     setFixedSize(DluToPixelsX(139), DluToPixelsY(142));
 

@@ -1,5 +1,6 @@
 #include "shell/CListEditDlg.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,9 +56,10 @@ CListEditDlg::CListEditDlg(Environment& env, const QString& listName, QWidget* p
     auto* add = new QPushButton(QStringLiteral("Add"), this);
     add->setObjectName(QString::number(kCtlAdd));
     add->setGeometry(DluRect(101, 23, 33, 12));
-    // Enter in the edit field adds; it does not close the editor.
-    add->setDefault(true);
+    add->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, &CListEditDlg::OnAdd);
+    // Enter in a field holding a text adds it; in an empty one it is the window's OK.
+    edit_->installEventFilter(this);
 
     text2_->setObjectName(QString::number(kCtlText2));
     text2_->setWordWrap(true);
@@ -76,7 +78,7 @@ CListEditDlg::CListEditDlg(Environment& env, const QString& listName, QWidget* p
     // The window's OK, which the handheld has in its title bar.
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QString::number(ids::kIdOk));
-    ok->setAutoDefault(false);
+    ok->setDefault(true);
     ok->setGeometry(DluRect(94, 124, 40, 13));
     connect(ok, &QPushButton::clicked, this, [this] { PressOk(); });
 }
@@ -85,9 +87,21 @@ bool CListEditDlg::IsUserList() const {
     return listName_ == kUserList;
 }
 
+bool CListEditDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::KeyPress && !edit_->text().isEmpty()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnAdd();
+            return true;
+        }
+    }
+    return CDialogBase::eventFilter(watched, event);
+}
+
 void CListEditDlg::OnInitDialog() {
     CDialogBase::OnInitDialog();
     result_.clear();
+    refused_.clear();
     if (IsUserList()) {
         text1_->setText(QStringLiteral("Type in the name of a new user and click Add"));
         text2_->setText(QStringLiteral(
@@ -128,6 +142,7 @@ void CListEditDlg::OnAdd() {
     // A text the list already holds is a duplicate whatever it looks like: the fixed entry
     // "<add new user>" is refused as such, not as a bad name.
     if (IsUserList() && !IsAcceptableUserName(text)) {
+        refused_ = text;
         Env().modal.ShowMessage(ListHasItem(Env().store, listName_, text)
                                     ? QStringLiteral("This entry already exists")
                                     : kBadUserNameMessage);
@@ -136,12 +151,14 @@ void CListEditDlg::OnAdd() {
     if (IsUserList()) {
         const QString existing = UserNameDifferingInCase(Env().store, text);
         if (!existing.isEmpty()) {
+            refused_ = text;
             Env().modal.ShowMessage(CaseDuplicateUserMessage(existing));
             return;
         }
     }
     switch (AddListItem(Env().store, listName_, text)) {
         case ListEdit::Duplicate:
+            refused_ = text;
             Env().modal.ShowMessage(QStringLiteral("This entry already exists"));
             return;
         case ListEdit::Done:
@@ -175,9 +192,7 @@ void CListEditDlg::OnDelete() {
 
 void CListEditDlg::DeleteUser(const QString& name) {
     CConfirmDlg confirm(Env(), this);
-    confirm.SetMessage(QStringLiteral(
-        "This will delete the user and their Zelmora data.  To proceed, type 'yes' in the box "
-        "and click OK."));
+    confirm.SetMessage(DeleteUserQuestion(name));
     confirm.SetRequireYes();
     Env().modal.RunModal(confirm);
     if (!confirm.Confirmed()) {
@@ -215,9 +230,18 @@ void CListEditDlg::DeleteUser(const QString& name) {
     PressOk();
 }
 
+QString CListEditDlg::DeleteUserQuestion(const QString& name) {
+    // The row tapped is named, so that a slip of the stylus is seen before "yes" is typed.
+    return QStringLiteral(
+               "This will delete the user and their Zelmora data.  To proceed, type 'yes' in the "
+               "box and click OK.\n\nDelete ") +
+           name + QStringLiteral(" and all of ") + name + QStringLiteral("'s data?");
+}
+
 void CListEditDlg::OnOK() {
     const QString typed = edit_->text();
-    if (!typed.isEmpty()) {
+    // A text that Add has just refused is not offered again.
+    if (!typed.isEmpty() && typed != refused_) {
         const QString ask = QStringLiteral("Would you like to add ") + typed +
                             QStringLiteral(" to the list?  Click OK to add ") + typed +
                             QStringLiteral(" to the list, or Cancel to continue without adding.");
@@ -234,6 +258,13 @@ void CListEditDlg::OnOK() {
             result_ = current;
     }
     done(ids::kIdOk);
+}
+
+void CListEditDlg::OnCancel() {
+    // What was added stays added; nothing typed is added, and the current user stays.
+    if (IsUserList() && users_)
+        result_ = users_->User().DisplayName();
+    done(ids::kIdCancel);
 }
 
 }  // namespace zel

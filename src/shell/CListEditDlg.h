@@ -1,6 +1,7 @@
 // The list editor: adds items to a named list and deletes them. On ZelUserList it edits the
 // users: names that cannot be file names are refused, Delete deletes the user with its data, and
-// OK offers to make the added user current. It has no Cancel; closing the window is its OK.
+// OK offers to make the added user current. It has no Cancel button: Escape and the close box
+// close it without the questions of OK.
 #pragma once
 
 #include <QString>
@@ -35,21 +36,24 @@ public:
     void SetUserHost(IUserHost* users) { users_ = users; }
 
     const QString& ListName() const { return listName_; }
-    // Empty when the dialog opens; each item added; on the user list possibly the current
-    // user's display name after the make-current prompt was declined.
+    // Empty when the dialog opens; each item added; on the user list the current user's display
+    // name after the make-current prompt was declined or the editor was cancelled.
     const QString& Result() const { return result_; }
     bool IsUserList() const;
 
     // The buttons, as the user presses them.
     void OnAdd();
     void OnDelete();
+    // The question before a user and their data are deleted.
+    static QString DeleteUserQuestion(const QString& name);
     // The texts in the list box, top to bottom.
     QStringList ShownItems() const;
 
 protected:
     void OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override { OnOK(); }
+    void OnCancel() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillListBox();
@@ -57,6 +61,7 @@ private:
 
     QString listName_;
     QString result_;
+    QString refused_;  // the text Add refused last
     IUserHost* users_ = nullptr;
     QLabel* text1_;
     QLabel* text2_;

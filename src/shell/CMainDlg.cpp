@@ -81,6 +81,7 @@ const MenuItem kMenuItems[] = {
 CMainDlg::CMainDlg(Environment& env) : CDialogBase(env, nullptr) {
     setObjectName(QStringLiteral("CMainDlg"));
     setWindowTitle(QStringLiteral("Zelmora"));
+    setWindowFlags(kFixedWindowFlags | Qt::WindowMinimizeButtonHint);
     setFixedSize(kScreenWidth, kClientHeight + kCommandBarHeight);
     initDlg_ = new CInitDlg(
         env, [this](CInitDlg& init) { LoadAll(init); }, this);
@@ -114,6 +115,9 @@ void CMainDlg::OnInitDialog() {
     ShowUserInTitle();
     // Damage that the store finds before a write is told once, whatever the write was.
     Env().store.SetDamageNotice([this](const QString& text) { Env().modal.ShowMessage(text); });
+    // The first-start notices are centred on this window: it must be where it will show.
+    if (!testAttribute(Qt::WA_Moved))
+        CentreOnScreen(*this);
     Env().modal.RunModal(*initDlg_);
     // The check of the whole store that a start after a clean close leaves out runs from the
     // first paint on, beside the user; the first write waits for it. The hidden set grid is the

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QPushButton>
 
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
+#include "platform/ResourceIds.h"
 #include "shell/CImageFile.h"
 
 namespace zel {
@@ -24,6 +26,13 @@ CPhotoDlg::CPhotoDlg(Environment& env, QWidget* parent) : CDialogBase(env, paren
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
+
+    // The window's OK, which the handheld has in its title bar; Escape and the close box cancel.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QString::number(ids::kIdOk));
+    ok->setDefault(true);
+    ok->setGeometry(DluRect(94, 124, 40, 13));
+    connect(ok, &QPushButton::clicked, this, [this] { PressOk(); });
 }
 
 void CPhotoDlg::paintEvent(QPaintEvent* event) {
@@ -35,9 +44,10 @@ void CPhotoDlg::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::black);
     painter.drawText(HintRect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, kHint);
     // An installed program's folder is seldom writable by its user: the data folder serves too.
+    // The line stays left of OK.
     painter.setPen(QColor(0x60, 0x60, 0x60));
     painter.setFont(TahomaFontPixels(10));
-    painter.drawText(QRect(10, 205, 220, 50), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+    painter.drawText(QRect(10, 200, 150, 45), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      QStringLiteral("Zelmora looks in its data folder first: %1")
                          .arg(QDir::toNativeSeparators(Env().folders.data)));
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -477,6 +478,17 @@ void CSetGridDlg::OnScrollAction(int action) {
 void CSetGridDlg::wheelEvent(QWheelEvent* event) {
     // A wheel over the rows (and over a box without the focus) scrolls the grid.
     QApplication::sendEvent(scroll_, event);
+}
+
+void CSetGridDlg::keyPressEvent(QKeyEvent* event) {
+    // The grid has no default button for the dialog's own handling of Enter to press.
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        PressOk();
+        return;
+    }
+    CDialogBase::keyPressEvent(event);
 }
 
 bool CSetGridDlg::eventFilter(QObject* watched, QEvent* event) {

@@ -78,6 +78,8 @@ protected:
     void DoDataExchange(DataExchange& dx) override;
     void OnOK() override { Save(); }
     void OnCancel() override { Cancel(); }
+    // Enter is the dialog's OK (Save), Escape its Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

@@ -18,6 +18,7 @@
 #include "store/StoreVolume.h"
 #include "store/Users.h"
 #include "utilities/DeleteAll.h"
+#include "utilities/ShownPath.h"
 #include "utilities/UtilityHost.h"
 
 namespace zel {
@@ -258,11 +259,12 @@ QStringList SafetyCopies(const QString& documentsDir, const QString& displayName
     return paths;
 }
 
-QString RestoreConfirmText(const QString& displayName) {
+QString RestoreConfirmText(const QString& displayName, const QString& path) {
     return QStringLiteral("This operation will look for a file called '") + displayName +
            QStringLiteral(
                ".zel' in your My Documents folder, and if found, it will replace any "
-               "existing Zelmora data with the data in that file.  OK to proceed?");
+               "existing Zelmora data with the data in that file.  OK to proceed?\n") +
+           ShownPath(path);
 }
 
 QString RestoreListsConfirmText() {
@@ -303,7 +305,8 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
              UtilityHost& host) {
     const QString display = user.DisplayName();
     host.SetStatus(QStringLiteral("Restoring..."));
-    if (!host.Confirm(RestoreConfirmText(display), false)) {
+    const QString path = BackupPath(documentsDir, display);
+    if (!host.Confirm(RestoreConfirmText(display, path), false)) {
         host.SetStatus(QStringLiteral("Cancelled."));
         return false;
     }
@@ -313,7 +316,6 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
     host.StepIt();
 
     // The file comes from outside: all of it is read and checked before anything is replaced.
-    const QString path = BackupPath(documentsDir, display);
     BackupContents contents;
     struct ListContents {
         QString name;
@@ -326,7 +328,7 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
                                   QStringLiteral(".zel' file is in the My Documents folder of "
                                                  "your Pocket PC.");
         if (!QFileInfo(path).isFile()) {
-            host.Message(mountText);
+            host.Message(mountText + QLatin1Char('\n') + ShownPath(path));
             host.SetPos(0);
             return false;
         }
@@ -337,7 +339,8 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
         std::unique_ptr<StoreVolume> volume =
             check == VolumeFileCheck::Sound ? StoreVolume::Mount(path, &error) : nullptr;
         if (!volume) {
-            host.Message(mountText + QLatin1Char('\n') + MountReason(check, error));
+            host.Message(mountText + QLatin1Char('\n') + MountReason(check, error) +
+                         QLatin1Char('\n') + ShownPath(path));
             host.SetPos(0);
             return false;
         }

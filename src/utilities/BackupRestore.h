@@ -58,8 +58,9 @@ const QStringList& SafetyCopyLists();
 QString BackupPath(const QString& documentsDir, const QString& displayName,
                    const QString& suffix = kBackupSuffix);
 
-// The restore confirmation for the user with this display name.
-QString RestoreConfirmText(const QString& displayName);
+// The restore confirmation for the user with this display name, whose backup is the file at
+// path (named on a line of its own).
+QString RestoreConfirmText(const QString& displayName, const QString& path);
 
 // The Backup button. True when the new file is in place.
 bool Backup(RecordStore& store, const CurrentUser& user, const QString& documentsDir,

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include "platform/CImageButton.h"
 #include "platform/DialogUnits.h"
@@ -146,6 +147,13 @@ CUtilitiesDlg::CUtilitiesDlg(Environment& env, IMainWindow& main, QWidget* paren
     progress_->setRange(0, 100);
     progress_->setValue(0);
     progress_->setGeometry(DluRect(9, 130, 122, 12));
+
+    // The window's OK, which the handheld has in its title bar, beside Import.
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QString::number(ids::kIdOk));
+    ok->setDefault(true);
+    ok->setGeometry(DluRect(101, 102, 35, 14));
+    connect(ok, &QPushButton::clicked, this, [this] { PressOk(); });
 }
 
 CUtilitiesDlg::~CUtilitiesDlg() = default;

@@ -18,6 +18,7 @@
 #include "store/StoreDatabase.h"
 #include "strength/StrengthRecords.h"
 #include "utilities/Compact.h"
+#include "utilities/ShownPath.h"
 #include "utilities/UtilityHost.h"
 
 namespace zel {
@@ -312,14 +313,16 @@ bool OpenExisting(RecordStore& store, StoreDatabase& db, const QString& name) {
 
 }  // namespace
 
-QString ExportConfirmText() {
+QString ExportConfirmText(const QString& documentsDir) {
     return QStringLiteral(
-        "Copies your Zelmora data to .csv format files, which can then be copied to your "
-        "desktop computer and imported into Excel or Access.  Six files will be created and "
-        "placed in the My Documents folder on the Pocket PC.  These are zelupper.csv, "
-        "zelupper2.csv, zellower.csv, zellower2.csv, zelaerobic.csv, and zelfood.csv.  Your "
-        "Zelmora data will not be removed from the Pocket PC. It is recommended that you choose "
-        "Backup to backup your data prior to performing this operation. OK to proceed?");
+               "Copies your Zelmora data to .csv format files, which can then be copied to your "
+               "desktop computer and imported into Excel or Access.  Six files will be created and "
+               "placed in the My Documents folder on the Pocket PC.  These are zelupper.csv, "
+               "zelupper2.csv, zellower.csv, zellower2.csv, zelaerobic.csv, and zelfood.csv.  Your "
+               "Zelmora data will not be removed from the Pocket PC. It is recommended that you "
+               "choose "
+               "Backup to backup your data prior to performing this operation. OK to proceed?\n") +
+           ShownPath(documentsDir);
 }
 
 QStringList StrengthHeader() {
@@ -588,7 +591,7 @@ ExportResult ExportCsv(RecordStore& store, const CurrentUser& user, const QStrin
                        UtilityHost& host) {
     ExportResult result;
     host.SetStatus(QStringLiteral("Exporting..."));
-    if (!host.Confirm(ExportConfirmText(), false)) {
+    if (!host.Confirm(ExportConfirmText(documentsDir), false)) {
         host.SetStatus(QStringLiteral("Cancelled."));
         result.cancelled = true;
         return result;

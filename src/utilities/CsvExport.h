@@ -34,7 +34,8 @@ inline const QString kCsvLower2 = QStringLiteral("zellower2.csv");
 inline const QString kCsvAerobic = QStringLiteral("zelaerobic.csv");
 inline const QString kCsvFood = QStringLiteral("zelfood.csv");
 
-QString ExportConfirmText();
+// The export confirmation; the files go into documentsDir (named on a line of its own).
+QString ExportConfirmText(const QString& documentsDir);
 
 // How one column is written from one property (or three, for a start time). The CSV import
 // reads the columns back through the same tables, so that the two cannot drift apart.

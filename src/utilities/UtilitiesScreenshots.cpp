@@ -32,10 +32,13 @@ void SaveUtilitiesScreenshots(CMainDlg& main) {
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_utilitiesHelp"), utilities.HelpText(),
             false);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_restore"),
-            RestoreConfirmText(main.User().DisplayName()), false);
+            RestoreConfirmText(main.User().DisplayName(),
+                               BackupPath(main.Env().folders.documents, main.User().DisplayName())),
+            false);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_deleteAll"), DeleteAllConfirmText(),
             true);
-    Picture(main, &utilities, QStringLiteral("CConfirmDlg_export"), ExportConfirmText(), false);
+    Picture(main, &utilities, QStringLiteral("CConfirmDlg_export"),
+            ExportConfirmText(main.Env().folders.documents), false);
 }
 
 }  // namespace zel

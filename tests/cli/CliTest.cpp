@@ -17,6 +17,7 @@
 #include "support/StoreFiles.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/CsvExport.h"
+#include "utilities/ShownPath.h"
 #include "utilities/UtilitiesTestData.h"
 
 namespace zel {
@@ -126,7 +127,7 @@ TEST(Cli, UsersBackupRestoreAndCheckTellWhatTheUtilitiesDialogTells) {
     // user's untouched, the replaced data kept.
     r = f.Cli({"restore", "Ann"}, "n\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(RestoreConfirmText("Ann"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(RestoreConfirmText("Ann", f.doc("Ann.zel")))) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith("Cancelled.\n")) << r.err.toStdString();
     EXPECT_TRUE(SafetyCopies(f.docs(), "Ann", kBeforeRestore).isEmpty());
     r = f.Cli({"--yes", "restore", "Ann"});
@@ -170,8 +171,11 @@ TEST(Cli, FailuresExitWithTheirMessageAndChangeNothing) {
         {{"restore", "--yes"},
          1,
          "Error mounting file volume.  Be sure the 'Ann.zel' file is in the My Documents folder "
-         "of your Pocket PC.\n"},
-        {{"--quiet", "restore", "--yes", "Default"}, 1, "Pocket PC.\n"},
+         "of your Pocket PC.\n" +
+             ShownPath(f.doc("Ann.zel")) + "\n"},
+        {{"--quiet", "restore", "--yes", "Default"},
+         1,
+         "Pocket PC.\n" + ShownPath(f.doc("Default.zel")) + "\n"},
         {{"backup", "Bob"},
          2,
          "There is no user named 'Bob'.  'zelmora-cli users' lists the users.\n"},
@@ -292,7 +296,7 @@ TEST(Cli, ExportCsvAndImportCsv) {
     const QStringList files = {kCsvUpper, kCsvUpper2, kCsvLower, kCsvLower2, kCsvAerobic, kCsvFood};
     Outcome r = f.Cli({"export-csv"}, "n\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(ExportConfirmText())) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(ExportConfirmText(f.docs()))) << r.err.toStdString();
     EXPECT_TRUE(r.err.endsWith("Cancelled.\n")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(f.doc(kCsvFood)));
 

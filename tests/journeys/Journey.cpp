@@ -113,18 +113,14 @@ void Retype(QWidget* w, const QString& text) {
 
 void Pick(QComboBox* box, const QString& item) {
     ASSERT_NE(box, nullptr);
-    if (box->isEditable()) {
-        // A click into the text of a box that takes typing only puts the caret there: its arrow
-        // opens the list.
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = true;
-        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                         QStyle::SC_ComboBoxArrow, box);
-        Click(box, arrow.center());
-    } else {
-        Click(box);
-    }
+    // On its arrow: a click into the text of an editable box only places the cursor.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.subControls = QStyle::SC_All;
+    const QRect arrow =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    Click(box, arrow.isValid() ? arrow.center() : QPoint());
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }, 2000))
         << "the drop-down of " << box->currentText().toStdString() << " did not open";
@@ -229,6 +225,12 @@ Journey::~Journey() {
     Stop();
     delete poll_;
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " answers were never used";
+    // Every window says whose it is: the program's name, or a title of its own.
+    static const QStringList kOwnTitles = {"Zelmora", "Options", "Utilities", "Select a user",
+                                           "Select an exercise"};
+    for (const QString& title : titles)
+        EXPECT_TRUE(kOwnTitles.contains(title))
+            << "a window titled \"" << title.toStdString() << '"';
 }
 
 QString Journey::DataDir() const {
@@ -347,7 +349,15 @@ void Journey::Poll() {
         busy_.contains(front))
         return;
     lastAnswered_ = front;
-    titles << front->windowTitle();
+    if (!qobject_cast<QMenu*>(front)) {
+        titles << front->windowTitle();
+        // Every window keeps its size: its title bar is its own (else the window manager puts
+        // in what it likes), without a maximise button, which would do nothing.
+        const Qt::WindowFlags flags = front->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) &&
+                    !flags.testFlag(Qt::WindowMaximizeButtonHint))
+            << front->windowTitle().toStdString() << " may offer to maximise";
+    }
     QPointer<QWidget> window(front);
     if (answers_.empty()) {
         QString text;

@@ -17,12 +17,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
 #include "store/Clock.h"
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
+#include "support/QtPrinters.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -116,7 +118,8 @@ protected:
 
     // The texts of the message boxes acknowledged so far, in order.
     QStringList messages;
-    // The window titles of the modal windows answered so far, in order.
+    // The window titles of the modal windows answered so far, in order (pop-up menus have none).
+    // Each must be the program's name or a title of the window's own.
     QStringList titles;
 
 private:

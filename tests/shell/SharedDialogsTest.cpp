@@ -9,10 +9,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
+#include <algorithm>
 
 #include "shell/CConfirmDlg.h"
 #include "shell/CQuestionDlg.h"
+#include "shell/HelpText.h"
 #include "support/UiEnv.h"
 
 namespace zel {
@@ -104,7 +107,7 @@ TEST(ConfirmDlg, PlainFormConfirmsOnOkOnly) {
         CConfirmDlg d(u.env(), nullptr);
         d.SetMessage(QStringLiteral("Continue?"));
         u.host().Expect<CConfirmDlg>([ok](CConfirmDlg& dlg) {
-            EXPECT_EQ(dlg.windowTitle(), "Dialog");
+            EXPECT_EQ(dlg.windowTitle(), "Zelmora");
             EXPECT_TRUE(Control<QLineEdit>(dlg, CConfirmDlg::kCtlYesEdit)->isHidden());
             EXPECT_TRUE(Control<QWidget>(dlg, CConfirmDlg::kCtlYesLabel)->isHidden());
             EXPECT_TRUE(Control<QCheckBox>(dlg, CConfirmDlg::kCtlDontShow)->isHidden());
@@ -178,6 +181,41 @@ TEST(ConfirmDlg, PlainFormTakesEnterAsOk) {
     EXPECT_TRUE(d.Finished());
     EXPECT_TRUE(d.OkPressed());
     EXPECT_TRUE(d.Confirmed());
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+// The message breaks at blanks and line ends only: an address, a path or a hyphenated word is
+// never split over two lines.
+TEST(ConfirmDlg, MessageLinesBreakOnlyAtBlanks) {
+    UiEnv u;
+    CConfirmDlg d(u.env(), nullptr);
+    const QString help = HelpMessage(u.env().registry);
+    const QString path = QStringLiteral("~/Documents/a-rather-long-folder-name/Default.zel");
+    for (const QString& message : {help, QStringLiteral("Restore?  OK to proceed?\n") + path,
+                                   QStringLiteral("Two\n\nparagraphs")}) {
+        SCOPED_TRACE(message.toStdString());
+        const QStringList lines = CConfirmDlg::MessageLines(message, d.font());
+        // Nothing is lost or added but the breaks.
+        QString joined = lines.join(QLatin1Char(' '));
+        QString words = message;
+        EXPECT_EQ(joined.simplified(),
+                  words.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified());
+        for (const QString& word :
+             message.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            const bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+                return l.split(QLatin1Char(' ')).contains(word);
+            });
+            EXPECT_TRUE(whole) << word.toStdString() << " is split";
+        }
+    }
+    EXPECT_EQ(CConfirmDlg::MessageLines(QStringLiteral("Two\n\nparagraphs"), d.font()),
+              (QStringList{"Two", "", "paragraphs"}));
+    EXPECT_GT(CConfirmDlg::MessageLines(help, d.font()).size(), 2);
 }
 
 }  // namespace

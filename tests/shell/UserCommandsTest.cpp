@@ -257,7 +257,7 @@ TEST(ManageUsers, DeletingAnnRemovesExactlyHerSixDatabases) {
     u.host().Expect<CConfirmDlg>([](CConfirmDlg& c) {
         EXPECT_EQ(c.Message(),
                   "This will delete the user and their Zelmora data.  To proceed, type 'yes' in "
-                  "the box and click OK.");
+                  "the box and click OK.\n\nDelete Ann and all of Ann's data?");
         c.findChild<QLineEdit*>(QString::number(CConfirmDlg::kCtlYesEdit))->setText("yes");
         c.PressOk();
     });

@@ -10,19 +10,9 @@
 #include "store/DayKey.h"
 #include "store/StoreDatabase.h"
 #include "strength/StrengthRecords.h"
+#include "support/QtPrinters.h"
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '{';
-    for (const QString& s : l) {
-        PrintTo(s, os);
-        *os << ' ';
-    }
-    *os << '}';
-}
+
 
 namespace zel::test {
 

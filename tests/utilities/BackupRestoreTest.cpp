@@ -14,6 +14,7 @@
 #include "support/FullDisk.h"
 #include "support/TempStore.h"
 #include "utilities/BackupRestore.h"
+#include "utilities/ShownPath.h"
 #include "utilities/UtilitiesTestData.h"
 #include "utilities/UtilityHost.h"
 
@@ -32,7 +33,7 @@ using test::UserDbName;
 const QString kRestoreAsk = QStringLiteral(
     "This operation will look for a file called 'Default.zel' in your My Documents folder, and "
     "if found, it will replace any existing Zelmora data with the data in that file.  OK to "
-    "proceed?");
+    "proceed?\n");
 const QString kMountMessage = QStringLiteral(
     "Error mounting file volume.  Be sure the 'Default.zel' file is in the My Documents folder "
     "of your Pocket PC.");
@@ -310,7 +311,8 @@ TEST(Restore, TheConfirmationAsksForTheDisplayNamesFile) {
     CreateUserDbs(t.store());
     RecordingHost host;  // no answer: Cancel
     EXPECT_FALSE(Restore(t.store(), CurrentUser(), docs.path(), host));
-    EXPECT_EQ(host.confirmations, QStringList{kRestoreAsk});
+    // The handheld's folder, and on a line of its own the file it means here.
+    EXPECT_EQ(host.confirmations, QStringList{kRestoreAsk + ShownPath(docs.file("Default.zel"))});
     EXPECT_EQ(host.statuses, (QStringList{"Restoring...", "Cancelled."}));
 }
 
@@ -357,7 +359,12 @@ TEST_P(FailedRestore, ChangesNothingOfTheUsersDataNorTheFile) {
     EXPECT_EQ(Snapshot(t.store()), before);
     EXPECT_EQ(FileBytes(file), fileBefore);
     EXPECT_EQ(host.Status(), c.status);
-    EXPECT_EQ(host.messages, c.messages);
+    QStringList expected = c.messages;
+    // The reason, if any, comes on the second line; the file the program looked for on the last.
+    for (QString& m : expected)
+        if (m.startsWith(kMountMessage))
+            m += QLatin1Char('\n') + ShownPath(file);
+    EXPECT_EQ(host.messages, expected);
     EXPECT_EQ(host.Pos(), 0);
     EXPECT_EQ(host.reloads, 0);
     EXPECT_TRUE(SafetyCopies(docs.path(), "Default", kBeforeRestore).isEmpty());
@@ -583,6 +590,28 @@ TEST(DeleteUser, SavesTheUsersDataFirstAndKeepsItWhenTheSaveFails) {
     host.AnswerOk();
     ASSERT_TRUE(Restore(t.store(), who, docs.path(), host));
     EXPECT_EQ(Snapshot(t.store(), "Ann"), ann);
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+TEST(ShownPath, NamesTheHomeFolderWithATilde) {
+    const QString home = QDir::homePath();
+    const struct {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {home + "/Documents/Default.zel", "~/Documents/Default.zel"},
+        {home, "~"},
+        {home + "/Documents/../Documents/", "~/Documents"},
+        {home + "2/Default.zel", home + "2/Default.zel"},  // beside the home folder, not in it
+        {"/srv/zelmora/Default.zel", "/srv/zelmora/Default.zel"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownPath(c.path), QDir::toNativeSeparators(c.shown)) << c.path.toStdString();
 }
 
 }  // namespace

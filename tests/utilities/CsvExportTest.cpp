@@ -125,7 +125,7 @@ TEST(CsvExport, WritesTheSixFilesOfTheFixtureByteForByte) {
     }
     e.Run();
     EXPECT_TRUE(e.result.Complete());
-    EXPECT_EQ(e.host.confirmations, QStringList{ExportConfirmText()});
+    EXPECT_EQ(e.host.confirmations, QStringList{ExportConfirmText(e.docs)});
     EXPECT_EQ(e.host.messages,
               (QStringList{"Not all databases were exported due to insufficient entries.",
                            "Export successful!"}));

@@ -152,9 +152,9 @@ TEST(UtilitiesDlg, ExportAsksWithItsOwnConfirmationAndWritesTheSixFiles) {
     StartedMain s(u);
     CUtilitiesDlg d(u.env(), s.main, nullptr);
     d.InitDialog();
-    u.host().Expect<CConfirmDlg>([](CConfirmDlg& c) {
+    u.host().Expect<CConfirmDlg>([&u](CConfirmDlg& c) {
         EXPECT_EQ(c.objectName(), "CConfirmDlg_export");
-        EXPECT_EQ(c.Message(), ExportConfirmText());
+        EXPECT_EQ(c.Message(), ExportConfirmText(u.env().folders.documents));
         c.PressOk();
     });
     d.Button(CUtilitiesDlg::kCtlExport)->click();
