@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "store/StoreTransaction.h"
+
 struct sqlite3;
 
 namespace zel {
@@ -122,27 +124,6 @@ private:
     int txDepth_ = 0;
     bool txBroken_ = false;
     QString txCause_;  // the message of the step that broke the transaction
-};
-
-// Groups the store steps of one user action into one transaction, so that a crash never leaves
-// half of it done. Rolls back unless Commit() was called. Nests: only the outermost commits.
-// After a failed step every further step fails and Commit() fails, keeping the first message.
-// Once Commit() has succeeded the guard no longer touches the store, which may then be closed.
-class StoreTransaction {
-public:
-    explicit StoreTransaction(RecordStore& store);
-    ~StoreTransaction();
-    StoreTransaction(const StoreTransaction&) = delete;
-    StoreTransaction& operator=(const StoreTransaction&) = delete;
-
-    bool Commit();
-
-private:
-    void End();
-
-    RecordStore& store_;
-    bool active_ = false;  // our savepoint is open
-    bool ended_ = false;   // committed, or rolled back by the destructor
 };
 
 }  // namespace zel
