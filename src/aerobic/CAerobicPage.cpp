@@ -83,15 +83,6 @@ protected:
     }
 };
 
-QDateTimeEdit* MakeTimePicker(QWidget* parent, const QString& name, const QRect& rect) {
-    auto* picker = new CTimePicker(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("h:mm AP"));
-    picker->setTimeSpec(Qt::UTC);  // wall-clock values, see WorkoutTime.h
-    picker->setGeometry(rect);
-    return picker;
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* text, const QRect& rect) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setGeometry(rect);
@@ -110,33 +101,28 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     setObjectName(QStringLiteral("CAerobicPage"));
     setFont(TahomaFont(8));
 
-    dayPicker_ = new CDatePicker(this);
-    dayPicker_->setObjectName(QStringLiteral("dayPicker"));
-    dayPicker_->setGeometry(DluRect(1, 1, 53, 12));
-
-    startNow_ =
-        new CImageButton(QStringLiteral("btn_now_up"), QStringLiteral("btn_now_down"), this);
-    startNow_->setObjectName(QStringLiteral("startNowButton"));
-    startNow_->setGeometry(DluRect(81, 1, 8, 14));
-    startPicker_ = MakeTimePicker(this, QStringLiteral("startPicker"), DluRect(91, 1, 47, 14));
-    endNow_ = new CImageButton(QStringLiteral("btn_now_up"), QStringLiteral("btn_now_down"), this);
-    endNow_->setObjectName(QStringLiteral("endNowButton"));
-    endNow_->setGeometry(DluRect(81, 14, 8, 14));
-    endPicker_ = MakeTimePicker(this, QStringLiteral("endPicker"), DluRect(91, 14, 47, 14));
-
-    completedBox_ = new QCheckBox(QStringLiteral("Completed"), this);
-    completedBox_->setObjectName(QStringLiteral("completedBox"));
-    completedBox_->setGeometry(DluRect(1, 14, 50, 10));
+    QPlainTextEdit* notes = MakeNotesEdit(DluRect(63, 64, 72, 23));
+    header_ = std::make_unique<CWorkoutHeader>(
+        this,
+        CWorkoutHeader::Layout{
+            .day = DluRect(1, 1, 53, 12),
+            .startNow = DluRect(81, 1, 8, 14),
+            .start = DluRect(91, 1, 47, 14),
+            .endNow = DluRect(81, 14, 8, 14),
+            .end = DluRect(91, 14, 47, 14),
+            .completed = DluRect(1, 14, 50, 10),
+            .timeLabel = DluRect(75, 29, 18, 8),
+            .elapsed = DluRect(95, 27, 43, 14),
+        },
+        notes,
+        CWorkoutHeader::Fields{day_, exercise_.start, exercise_.end, exercise_.elapsed, exercise_.completed,
+         exercise_.notes},
+        filling_);
 
     delButton_ =
         new CImageButton(QStringLiteral("btn_del_up"), QStringLiteral("btn_del_down"), this);
     delButton_->setObjectName(QStringLiteral("deleteButton"));
     delButton_->setGeometry(DluRect(1, 26, 14, 11));
-
-    timeLabel_ = MakeLabel(this, "Time:", DluRect(75, 29, 18, 8));
-    elapsedPicker_ = new CElapsedPicker(this);
-    elapsedPicker_->setObjectName(QStringLiteral("elapsedPicker"));
-    elapsedPicker_->setGeometry(DluRect(95, 27, 43, 14));
 
     exerciseLabel_ = MakeLabel(this, "Exercise:", DluRect(0, 43, 29, 8));
     exerciseBox_ = MakePickList(this, QStringLiteral("exerciseBox"), true);
@@ -168,7 +154,9 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     heartRateUpDown_ = new CUpDownCtrl(this);
     heartRateUpDown_->setGeometry(DluRect(49, 76, 11, 10));
 
-    notesEdit_ = MakeNotesEdit(DluRect(63, 64, 72, 23));
+    // Tab goes from Completed to del and on through the times, and from Avg HR to the notes.
+    QWidget::setTabOrder(CompletedBox(), delButton_);
+    QWidget::setTabOrder(heartRateEdit_, notes);
 
     ratingLabels_[0] = MakeLabel(this, "Min. 1-8", DluRect(0, 89, 18, 8));
     ratingLabels_[1] = MakeLabel(this, "9-16", DluRect(0, 103, 18, 8));
@@ -192,10 +180,11 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
 
     // The fields' names for a screen reader, as their labels read.
     const std::pair<QWidget*, const char*> spoken[] = {
-        {dayPicker_, "Date"},        {startPicker_, "Start"},  {endPicker_, "End"},
-        {elapsedPicker_, "Time"},    {exerciseBox_, "Exercise"}, {courseBox_, "Course"},
-        {distanceEdit_, "Distance"}, {heartRateEdit_, "Avg HR"}, {notesEdit_, "Notes"},
-        {startNow_, "Start now"},    {endNow_, "End now"},     {delButton_, "Delete exercise"},
+        {DayPicker(), "Date"},       {StartPicker(), "Start"},  {EndPicker(), "End"},
+        {ElapsedPicker(), "Time"},   {exerciseBox_, "Exercise"}, {courseBox_, "Course"},
+        {distanceEdit_, "Distance"}, {heartRateEdit_, "Avg HR"}, {notes, "Notes"},
+        {StartNowButton(), "Start now"}, {EndNowButton(), "End now"},
+        {delButton_, "Delete exercise"},
         {exerciseList_, "Edit exercise list"}, {courseList_, "Edit course list"},
     };
     for (const auto& [w, name] : spoken)
@@ -212,24 +201,15 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     connect(distanceEdit_, &QLineEdit::textChanged, this, [this] { OnFieldChanged(); });
     connect(distanceEdit_, &QLineEdit::editingFinished, this, [this] { OnFieldChanged(); });
     connect(heartRateEdit_, &QLineEdit::textChanged, this, [this] { OnFieldChanged(); });
-    connect(notesEdit_, &QPlainTextEdit::textChanged, this, [this] { OnFieldChanged(); });
-    connect(completedBox_, &QAbstractButton::clicked, this, [this] {
+    connect(notes, &QPlainTextEdit::textChanged, this, [this] { OnFieldChanged(); });
+    connect(CompletedBox(), &QAbstractButton::clicked, this, [this] {
         if (!IsFilling() && Records().DatabaseExists())
             SaveCurrentSlot();
     });
-    connect(dayPicker_, &QDateTimeEdit::dateChanged, this, [this] { OnDayChanged(); });
+    connect(DayPicker(), &QDateTimeEdit::dateChanged, this, [this] { OnDayChanged(); });
     // The exercise about to be left is written before another day can be picked.
-    connect(dayPicker_, &CDatePicker::droppedDown, this, [this] { OnFieldChanged(); });
-    connect(startPicker_, &QDateTimeEdit::dateTimeChanged, this,
-            [this] { OnTimeChanged(TimeChange::Start); });
-    connect(endPicker_, &QDateTimeEdit::dateTimeChanged, this,
-            [this] { OnTimeChanged(TimeChange::End); });
-    connect(elapsedPicker_, &QTimeEdit::timeChanged, this,
-            [this] { OnTimeChanged(TimeChange::Elapsed); });
-    connect(startNow_, &QAbstractButton::clicked, this,
-            [this] { OnTimeChanged(TimeChange::StartNow); });
-    connect(endNow_, &QAbstractButton::clicked, this,
-            [this] { OnTimeChanged(TimeChange::EndNow); });
+    connect(DayPicker(), &CDatePicker::droppedDown, this, [this] { OnFieldChanged(); });
+    connect(header_.get(), &CWorkoutHeader::timeChanged, this, &CAerobicPage::OnTimeChanged);
     connect(exerciseList_, &QAbstractButton::clicked, this, [this] {
         EditList(Env(), kAerobicList, this);
         FillExerciseBox();
@@ -249,7 +229,7 @@ AerobicRecords CAerobicPage::Records() const {
 
 void CAerobicPage::OnInitDialog() {
     const QFont small = TahomaFontPixels(kSmallFontPixels);
-    for (QWidget* w : {static_cast<QWidget*>(notesEdit_), static_cast<QWidget*>(button1_),
+    for (QWidget* w : {static_cast<QWidget*>(NotesEdit()), static_cast<QWidget*>(button1_),
                        static_cast<QWidget*>(button2_)})
         w->setFont(small);
     for (QLabel* label : ratingLabels_)
@@ -262,8 +242,7 @@ void CAerobicPage::OnInitDialog() {
     exercise_ = NewExercise(Env().clock.Now());
     ShowFields();
     LoadDay();
-    dayPicker_->setDisplayFormat(QStringLiteral("M/d/yy"));
-    elapsedPicker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    header_->SetFormats();
     distanceUpDown_->SetBuddy(distanceEdit_);
     distanceUpDown_->SetRange(0, 100);
     distanceUpDown_->SetWholeNumbers(true);
@@ -271,12 +250,6 @@ void CAerobicPage::OnInitDialog() {
     heartRateUpDown_->SetRange(0, 250);
     FillExerciseBox();
     FillCourseBox();
-}
-
-void CAerobicPage::ExchangeTimes(DataExchange& dx) {
-    DdxDateTime(dx, startPicker_, exercise_.start);
-    DdxDateTime(dx, endPicker_, exercise_.end);
-    DdxDateTime(dx, elapsedPicker_, exercise_.elapsed);
 }
 
 void CAerobicPage::LayoutRatings() {
@@ -301,10 +274,7 @@ void CAerobicPage::LayoutRatings() {
 }
 
 void CAerobicPage::DoDataExchange(DataExchange& dx) {
-    DdxDateTime(dx, dayPicker_, day_);
-    ExchangeTimes(dx);
-    DdxCheck(dx, completedBox_, exercise_.completed);
-    DdxText(dx, notesEdit_, exercise_.notes);
+    header_->Exchange(dx);
     DdxText(dx, exerciseBox_, exercise_.name);
     DdxText(dx, courseBox_, exercise_.course);
     for (int m = 1; m <= kRatingMinutes; ++m) {
@@ -380,7 +350,7 @@ void CAerobicPage::LoadDay() {
         Env().modal.ShowMessage(records.LastError());
         return;
     }
-    day_ = dayPicker_->date();
+    day_ = DayPicker()->date();
     StoreRecord record;
     const AerobicOutcome found = records.FindDayRecord(day_, record);
     if (found == AerobicOutcome::Done) {
@@ -581,16 +551,7 @@ void CAerobicPage::OnTimeChanged(TimeChange change) {
     if (IsFilling() || !Initialized())
         return;
     // Only the times are shown again: a refused number stays as typed for the user to correct.
-    {
-        DataExchange read(true);
-        ExchangeTimes(read);
-    }
-    ApplyTimeChange(change, Env().clock.Now(), exercise_.start, exercise_.end, exercise_.elapsed);
-    {
-        FillingGuard guard(filling_);
-        DataExchange show(false);
-        ExchangeTimes(show);
-    }
+    header_->ApplyTimeChange(change, Env().clock.Now());
     SaveCurrentSlot();
 }
 
@@ -646,11 +607,6 @@ void CAerobicPage::paintEvent(QPaintEvent* event) {
 
 bool CAerobicPage::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == notesEdit_ && type == QEvent::FocusIn &&
-        notesEdit_->toPlainText() == kNotesPlaceholder) {
-        FillingGuard guard(filling_);
-        notesEdit_->clear();
-    }
     const bool exercise = watched == exerciseBox_ || watched == exerciseBox_->lineEdit();
     const bool course = watched == courseBox_ || watched == courseBox_->lineEdit();
     if ((exercise || course) && type == QEvent::FocusOut)

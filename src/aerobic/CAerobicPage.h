@@ -9,10 +9,12 @@
 
 #include <QDate>
 #include <array>
+#include <memory>
 
 #include "aerobic/AerobicRecords.h"
 #include "platform/CPickCombo.h"
 #include "shell/CPage.h"
+#include "workout/CWorkoutHeader.h"
 
 class QCheckBox;
 class QDateTimeEdit;
@@ -61,15 +63,15 @@ public:
     // Shows or hides the rating boxes and their labels by ShowBox; run at every paint.
     void ApplyShowBox();
 
-    CDatePicker* DayPicker() const { return dayPicker_; }
-    CImageButton* StartNowButton() const { return startNow_; }
-    QDateTimeEdit* StartPicker() const { return startPicker_; }
-    CImageButton* EndNowButton() const { return endNow_; }
-    QDateTimeEdit* EndPicker() const { return endPicker_; }
-    QCheckBox* CompletedBox() const { return completedBox_; }
+    CDatePicker* DayPicker() const { return header_->DayPicker(); }
+    CImageButton* StartNowButton() const { return header_->StartNowButton(); }
+    QDateTimeEdit* StartPicker() const { return header_->StartPicker(); }
+    CImageButton* EndNowButton() const { return header_->EndNowButton(); }
+    QDateTimeEdit* EndPicker() const { return header_->EndPicker(); }
+    QCheckBox* CompletedBox() const { return header_->CompletedBox(); }
     CImageButton* DeleteButton() const { return delButton_; }
-    QLabel* TimeLabel() const { return timeLabel_; }
-    QTimeEdit* ElapsedPicker() const { return elapsedPicker_; }
+    QLabel* TimeLabel() const { return header_->TimeLabel(); }
+    QTimeEdit* ElapsedPicker() const { return header_->ElapsedPicker(); }
     QLabel* ExerciseLabel() const { return exerciseLabel_; }
     CPickCombo* ExerciseBox() const { return exerciseBox_; }
     CImageButton* ExerciseListButton() const { return exerciseList_; }
@@ -82,7 +84,7 @@ public:
     QLabel* HeartRateLabel() const { return heartRateLabel_; }
     QLineEdit* HeartRateEdit() const { return heartRateEdit_; }
     CUpDownCtrl* HeartRateUpDown() const { return heartRateUpDown_; }
-    QPlainTextEdit* NotesEdit() const { return notesEdit_; }
+    QPlainTextEdit* NotesEdit() const { return header_->NotesEdit(); }
     QLabel* RatingLabel(int row) const { return ratingLabels_[row]; }  // row 0..2
     CPickCombo* RatingBox(int minute) const { return ratingBoxes_[minute - 1]; }
     QPushButton* Button1() const { return button1_; }
@@ -96,7 +98,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ExchangeTimes(DataExchange& dx);
     void LayoutRatings();
     void OnTimeChanged(TimeChange change);
     void OnDayChanged();
@@ -116,16 +117,10 @@ private:
     int slot_ = 1;
     int count_ = 1;
     AerobicExercise exercise_;
+    // Gone before the page's controls, so their last signals reach nothing.
+    std::unique_ptr<CWorkoutHeader> header_;
 
-    CDatePicker* dayPicker_;
-    CImageButton* startNow_;
-    QDateTimeEdit* startPicker_;
-    CImageButton* endNow_;
-    QDateTimeEdit* endPicker_;
-    QCheckBox* completedBox_;
     CImageButton* delButton_;
-    QLabel* timeLabel_;
-    QTimeEdit* elapsedPicker_;
     QLabel* exerciseLabel_;
     CPickCombo* exerciseBox_;
     CImageButton* exerciseList_;
@@ -138,7 +133,6 @@ private:
     QLabel* heartRateLabel_;
     QLineEdit* heartRateEdit_;
     CUpDownCtrl* heartRateUpDown_;
-    QPlainTextEdit* notesEdit_;
     std::array<QLabel*, 3> ratingLabels_{};
     std::array<CPickCombo*, kRatingMinutes> ratingBoxes_{};
     bool ratingsStyled_ = false;
