@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "aerobic/AerobicRecords.h"
+#include "aerobic/CRatingBoxes.h"
 #include "platform/CPickCombo.h"
 #include "shell/CPage.h"
 #include "workout/CWorkoutHeader.h"
@@ -33,9 +34,6 @@ class CUpDownCtrl;
 class CAerobicPage : public CPage {
     Q_OBJECT
 public:
-    // Minutes (1-based) whose rating box has the twelfth, empty item.
-    static constexpr std::array<int, 13> kMinutesWithEmptyItem = {1,  3,  4,  5,  6,  7, 11,
-                                                                  13, 14, 17, 18, 19, 20};
     inline static const QString kDeleteQuestion =
         QStringLiteral("OK to delete this aerobic exercise?");
 
@@ -85,8 +83,8 @@ public:
     QLineEdit* HeartRateEdit() const { return heartRateEdit_; }
     CUpDownCtrl* HeartRateUpDown() const { return heartRateUpDown_; }
     QPlainTextEdit* NotesEdit() const { return header_->NotesEdit(); }
-    QLabel* RatingLabel(int row) const { return ratingLabels_[row]; }  // row 0..2
-    CPickCombo* RatingBox(int minute) const { return ratingBoxes_[minute - 1]; }
+    QLabel* RatingLabel(int row) const { return ratings_->Label(row); }  // row 0..2
+    CPickCombo* RatingBox(int minute) const { return ratings_->Box(minute); }
     QPushButton* Button1() const { return button1_; }
     QPushButton* Button2() const { return button2_; }
 
@@ -98,7 +96,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void LayoutRatings();
     void OnTimeChanged(TimeChange change);
     void OnDayChanged();
     void OnFieldChanged();
@@ -133,9 +130,7 @@ private:
     QLabel* heartRateLabel_;
     QLineEdit* heartRateEdit_;
     CUpDownCtrl* heartRateUpDown_;
-    std::array<QLabel*, 3> ratingLabels_{};
-    std::array<CPickCombo*, kRatingMinutes> ratingBoxes_{};
-    bool ratingsStyled_ = false;
+    std::unique_ptr<CRatingBoxes> ratings_;
     QPushButton* button1_;
     QPushButton* button2_;
 };
