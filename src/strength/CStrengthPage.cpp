@@ -68,8 +68,7 @@ CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* paren
             .timeLabel = DluRect(79, 24, 18, 8),
             .elapsed = DluRect(99, 23, 38, 11),
         },
-        notes, CWorkoutHeader::Fields{day_, start_, end_, elapsed_, completed_, notes_},
-        filling_);
+        notes, CWorkoutHeader::Fields{day_, start_, end_, elapsed_, completed_, notes_}, filling_);
     // Tab goes from the day to the notes, then through the times to Completed.
     QWidget::setTabOrder(DayPicker(), notes);
     QWidget::setTabOrder(ElapsedPicker(), CompletedBox());
