@@ -9,10 +9,13 @@
 
 #include <QDate>
 #include <array>
+#include <memory>
 
 #include "aerobic/AerobicRecords.h"
+#include "aerobic/CRatingBoxes.h"
 #include "platform/CPickCombo.h"
 #include "shell/CPage.h"
+#include "workout/CWorkoutHeader.h"
 
 class QCheckBox;
 class QDateTimeEdit;
@@ -31,9 +34,6 @@ class CUpDownCtrl;
 class CAerobicPage : public CPage {
     Q_OBJECT
 public:
-    // Minutes (1-based) whose rating box has the twelfth, empty item.
-    static constexpr std::array<int, 13> kMinutesWithEmptyItem = {1,  3,  4,  5,  6,  7, 11,
-                                                                  13, 14, 17, 18, 19, 20};
     inline static const QString kDeleteQuestion =
         QStringLiteral("OK to delete this aerobic exercise?");
 
@@ -61,15 +61,15 @@ public:
     // Shows or hides the rating boxes and their labels by ShowBox; run at every paint.
     void ApplyShowBox();
 
-    CDatePicker* DayPicker() const { return dayPicker_; }
-    CImageButton* StartNowButton() const { return startNow_; }
-    QDateTimeEdit* StartPicker() const { return startPicker_; }
-    CImageButton* EndNowButton() const { return endNow_; }
-    QDateTimeEdit* EndPicker() const { return endPicker_; }
-    QCheckBox* CompletedBox() const { return completedBox_; }
+    CDatePicker* DayPicker() const { return header_->DayPicker(); }
+    CImageButton* StartNowButton() const { return header_->StartNowButton(); }
+    QDateTimeEdit* StartPicker() const { return header_->StartPicker(); }
+    CImageButton* EndNowButton() const { return header_->EndNowButton(); }
+    QDateTimeEdit* EndPicker() const { return header_->EndPicker(); }
+    QCheckBox* CompletedBox() const { return header_->CompletedBox(); }
     CImageButton* DeleteButton() const { return delButton_; }
-    QLabel* TimeLabel() const { return timeLabel_; }
-    QTimeEdit* ElapsedPicker() const { return elapsedPicker_; }
+    QLabel* TimeLabel() const { return header_->TimeLabel(); }
+    QTimeEdit* ElapsedPicker() const { return header_->ElapsedPicker(); }
     QLabel* ExerciseLabel() const { return exerciseLabel_; }
     CPickCombo* ExerciseBox() const { return exerciseBox_; }
     CImageButton* ExerciseListButton() const { return exerciseList_; }
@@ -82,9 +82,9 @@ public:
     QLabel* HeartRateLabel() const { return heartRateLabel_; }
     QLineEdit* HeartRateEdit() const { return heartRateEdit_; }
     CUpDownCtrl* HeartRateUpDown() const { return heartRateUpDown_; }
-    QPlainTextEdit* NotesEdit() const { return notesEdit_; }
-    QLabel* RatingLabel(int row) const { return ratingLabels_[row]; }  // row 0..2
-    CPickCombo* RatingBox(int minute) const { return ratingBoxes_[minute - 1]; }
+    QPlainTextEdit* NotesEdit() const { return header_->NotesEdit(); }
+    QLabel* RatingLabel(int row) const { return ratings_->Label(row); }  // row 0..2
+    CPickCombo* RatingBox(int minute) const { return ratings_->Box(minute); }
     QPushButton* Button1() const { return button1_; }
     QPushButton* Button2() const { return button2_; }
 
@@ -96,8 +96,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ExchangeTimes(DataExchange& dx);
-    void LayoutRatings();
     void OnTimeChanged(TimeChange change);
     void OnDayChanged();
     void OnFieldChanged();
@@ -116,16 +114,10 @@ private:
     int slot_ = 1;
     int count_ = 1;
     AerobicExercise exercise_;
+    // Gone before the page's controls, so their last signals reach nothing.
+    std::unique_ptr<CWorkoutHeader> header_;
 
-    CDatePicker* dayPicker_;
-    CImageButton* startNow_;
-    QDateTimeEdit* startPicker_;
-    CImageButton* endNow_;
-    QDateTimeEdit* endPicker_;
-    QCheckBox* completedBox_;
     CImageButton* delButton_;
-    QLabel* timeLabel_;
-    QTimeEdit* elapsedPicker_;
     QLabel* exerciseLabel_;
     CPickCombo* exerciseBox_;
     CImageButton* exerciseList_;
@@ -138,10 +130,7 @@ private:
     QLabel* heartRateLabel_;
     QLineEdit* heartRateEdit_;
     CUpDownCtrl* heartRateUpDown_;
-    QPlainTextEdit* notesEdit_;
-    std::array<QLabel*, 3> ratingLabels_{};
-    std::array<CPickCombo*, kRatingMinutes> ratingBoxes_{};
-    bool ratingsStyled_ = false;
+    std::unique_ptr<CRatingBoxes> ratings_;
     QPushButton* button1_;
     QPushButton* button2_;
 };

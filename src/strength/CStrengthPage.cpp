@@ -48,16 +48,6 @@ bool AsOne(const Environment& env) {
     return env.registry.GetDword(QStringLiteral("AsOne")) != 1;
 }
 
-QDateTimeEdit* MakeTimePicker(QWidget* parent, const QString& name, const QRect& rect) {
-    auto* picker = new CTimePicker(parent);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("h:mm AP"));
-    picker->setTimeSpec(Qt::UTC);  // wall-clock values, see StrengthRecords.h
-    picker->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    picker->setGeometry(rect);
-    return picker;
-}
-
 }  // namespace
 
 CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* parent,
@@ -65,35 +55,25 @@ CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* paren
     : CPage(env, main, parent), region_(region) {
     setFont(TahomaFont(8));
 
-    dayPicker_ = new CDatePicker(this);
-    dayPicker_->setObjectName(QStringLiteral("dayPicker"));
-    dayPicker_->setGeometry(DluRect(1, 2, 54, 11));
-
-    notesEdit_ = MakeNotesEdit(DluRect(2, 16, 72, 29));
-
-    startNow_ =
-        new CImageButton(QStringLiteral("btn_now_up"), QStringLiteral("btn_now_down"), this);
-    startNow_->setObjectName(QStringLiteral("startNowButton"));
-    startNow_->setToolTip(QStringLiteral("Set the start time to now"));
-    startNow_->setGeometry(DluRect(86, 2, 8, 10));
-    startPicker_ = MakeTimePicker(this, QStringLiteral("startPicker"), DluRect(96, 2, 41, 10));
-
-    endNow_ = new CImageButton(QStringLiteral("btn_now_up"), QStringLiteral("btn_now_down"), this);
-    endNow_->setObjectName(QStringLiteral("endNowButton"));
-    endNow_->setToolTip(QStringLiteral("Set the end time to now"));
-    endNow_->setGeometry(DluRect(86, 12, 8, 10));
-    endPicker_ = MakeTimePicker(this, QStringLiteral("endPicker"), DluRect(96, 12, 41, 10));
-
-    timeLabel_ = new QLabel(QStringLiteral("Time:"), this);
-    timeLabel_->setGeometry(DluRect(79, 24, 18, 8));
-
-    elapsedPicker_ = new CElapsedPicker(this);
-    elapsedPicker_->setObjectName(QStringLiteral("elapsedPicker"));
-    elapsedPicker_->setGeometry(DluRect(99, 23, 38, 11));
-
-    completedBox_ = new QCheckBox(QStringLiteral("Completed"), this);
-    completedBox_->setObjectName(QStringLiteral("completedBox"));
-    completedBox_->setGeometry(DluRect(region == BodyRegion::Upper ? 81 : 84, 34, 50, 10));
+    QPlainTextEdit* notes = MakeNotesEdit(DluRect(2, 16, 72, 29));
+    header_ = std::make_unique<CWorkoutHeader>(
+        this,
+        CWorkoutHeader::Layout{
+            .day = DluRect(1, 2, 54, 11),
+            .startNow = DluRect(86, 2, 8, 10),
+            .start = DluRect(96, 2, 41, 10),
+            .endNow = DluRect(86, 12, 8, 10),
+            .end = DluRect(96, 12, 41, 10),
+            .completed = DluRect(region == BodyRegion::Upper ? 81 : 84, 34, 50, 10),
+            .timeLabel = DluRect(79, 24, 18, 8),
+            .elapsed = DluRect(99, 23, 38, 11),
+        },
+        notes, CWorkoutHeader::Fields{day_, start_, end_, elapsed_, completed_, notes_}, filling_);
+    // Tab goes from the day to the notes, then through the times to Completed.
+    QWidget::setTabOrder(DayPicker(), notes);
+    QWidget::setTabOrder(ElapsedPicker(), CompletedBox());
+    StartNowButton()->setToolTip(QStringLiteral("Set the start time to now"));
+    EndNowButton()->setToolTip(QStringLiteral("Set the end time to now"));
 
     list_ = new CContextListCtrl(this);
     list_->setObjectName(QStringLiteral("setList"));
@@ -109,23 +89,14 @@ CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* paren
                         {kCmdEditGroup, QStringLiteral("Edit")}});
 
     connect(list_, &CContextListCtrl::menuCommand, this, &CStrengthPage::OnCommand);
-    connect(dayPicker_, &QDateTimeEdit::dateChanged, this, [this] { OnDayChanged(); });
+    connect(DayPicker(), &QDateTimeEdit::dateChanged, this, [this] { OnDayChanged(); });
     // The day about to be left is written before another day can be picked.
-    connect(dayPicker_, &CDatePicker::droppedDown, this, [this] {
+    connect(DayPicker(), &CDatePicker::droppedDown, this, [this] {
         if (!IsFilling())
             SaveHeader();
     });
-    connect(startPicker_, &QDateTimeEdit::dateTimeChanged, this,
-            [this] { OnTimeChanged(TimeChange::Start); });
-    connect(endPicker_, &QDateTimeEdit::dateTimeChanged, this,
-            [this] { OnTimeChanged(TimeChange::End); });
-    connect(elapsedPicker_, &QTimeEdit::timeChanged, this,
-            [this] { OnTimeChanged(TimeChange::Elapsed); });
-    connect(startNow_, &QAbstractButton::clicked, this,
-            [this] { OnTimeChanged(TimeChange::StartNow); });
-    connect(endNow_, &QAbstractButton::clicked, this,
-            [this] { OnTimeChanged(TimeChange::EndNow); });
-    connect(completedBox_, &QAbstractButton::clicked, this, [this] { OnCompletedClicked(); });
+    connect(header_.get(), &CWorkoutHeader::timeChanged, this, &CStrengthPage::OnTimeChanged);
+    connect(CompletedBox(), &QAbstractButton::clicked, this, [this] { OnCompletedClicked(); });
 }
 
 StrengthRecords CStrengthPage::Records() const {
@@ -134,9 +105,8 @@ StrengthRecords CStrengthPage::Records() const {
 
 void CStrengthPage::OnInitDialog() {
     day_ = Env().clock.Now().date();
-    dayPicker_->setDisplayFormat(QStringLiteral("M/d/yy"));
-    elapsedPicker_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    notesEdit_->setFont(TahomaFontPixels(kListFontPixels));
+    header_->SetFormats();
+    NotesEdit()->setFont(TahomaFontPixels(kListFontPixels));
     list_->setFont(TahomaFontPixels(kListFontPixels));
     list_->SetColumns({{QStringLiteral("Exercise"), 99, Qt::AlignLeft},
                        {QStringLiteral("Rep"), 29, Qt::AlignRight},
@@ -149,12 +119,7 @@ void CStrengthPage::OnInitDialog() {
 }
 
 void CStrengthPage::DoDataExchange(DataExchange& dx) {
-    DdxDateTime(dx, dayPicker_, day_);
-    DdxDateTime(dx, startPicker_, start_);
-    DdxDateTime(dx, endPicker_, end_);
-    DdxDateTime(dx, elapsedPicker_, elapsed_);
-    DdxCheck(dx, completedBox_, completed_);
-    DdxText(dx, notesEdit_, notes_);
+    header_->Exchange(dx);
 }
 
 void CStrengthPage::SetPageDate(const QDate& date) {
@@ -227,9 +192,7 @@ bool CStrengthPage::SaveHeader() {
 void CStrengthPage::OnTimeChanged(TimeChange change) {
     if (IsFilling())
         return;
-    UpdateData(true);
-    ApplyTimeChange(change, Env().clock.Now(), start_, end_, elapsed_);
-    UpdateData(false);
+    header_->ApplyTimeChange(change, Env().clock.Now());
     if (SaveHeader())
         PassHeaderOn();
 }
@@ -334,11 +297,9 @@ void CStrengthPage::hideEvent(QHideEvent* event) {
 }
 
 bool CStrengthPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == notesEdit_) {
+    if (watched == NotesEdit()) {
         if (event->type() == QEvent::FocusIn) {
             editingNotes_ = true;
-            if (notesEdit_->toPlainText() == kNotesPlaceholder)
-                notesEdit_->clear();
         } else if (event->type() == QEvent::FocusOut && editingNotes_) {
             editingNotes_ = false;
             SaveHeader();

@@ -7,9 +7,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <memory>
 
 #include "shell/CPage.h"
 #include "strength/StrengthRecords.h"
+#include "workout/CWorkoutHeader.h"
 #include "workout/WorkoutTime.h"
 
 class QCheckBox;
@@ -55,15 +57,15 @@ public:
     // Opens the set grid for this page's day and one body part (1101..1206).
     void OpenBodyPart(int exerciseType);
 
-    CDatePicker* DayPicker() const { return dayPicker_; }
-    QDateTimeEdit* StartPicker() const { return startPicker_; }
-    QDateTimeEdit* EndPicker() const { return endPicker_; }
-    QTimeEdit* ElapsedPicker() const { return elapsedPicker_; }
-    CImageButton* StartNowButton() const { return startNow_; }
-    CImageButton* EndNowButton() const { return endNow_; }
-    QCheckBox* CompletedBox() const { return completedBox_; }
-    QPlainTextEdit* NotesEdit() const { return notesEdit_; }
-    QLabel* TimeLabel() const { return timeLabel_; }
+    CDatePicker* DayPicker() const { return header_->DayPicker(); }
+    QDateTimeEdit* StartPicker() const { return header_->StartPicker(); }
+    QDateTimeEdit* EndPicker() const { return header_->EndPicker(); }
+    QTimeEdit* ElapsedPicker() const { return header_->ElapsedPicker(); }
+    CImageButton* StartNowButton() const { return header_->StartNowButton(); }
+    CImageButton* EndNowButton() const { return header_->EndNowButton(); }
+    QCheckBox* CompletedBox() const { return header_->CompletedBox(); }
+    QPlainTextEdit* NotesEdit() const { return header_->NotesEdit(); }
+    QLabel* TimeLabel() const { return header_->TimeLabel(); }
     CContextListCtrl* SetList() const { return list_; }
 
 protected:
@@ -95,15 +97,8 @@ private:
     RecordedSets listed_;
     bool editingNotes_ = false;
 
-    CDatePicker* dayPicker_;
-    QPlainTextEdit* notesEdit_;
-    CImageButton* startNow_;
-    QDateTimeEdit* startPicker_;
-    CImageButton* endNow_;
-    QDateTimeEdit* endPicker_;
-    QLabel* timeLabel_;
-    QTimeEdit* elapsedPicker_;
-    QCheckBox* completedBox_;
+    // Gone before the page's controls, so their last signals reach nothing.
+    std::unique_ptr<CWorkoutHeader> header_;
     CContextListCtrl* list_;
 };
 
