@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "platform/CDatePicker.h"
 #include "platform/CImageButton.h"
 #include "platform/CPickCombo.h"
 #include "platform/DialogUnits.h"
@@ -62,7 +63,10 @@ CAddMealDlg::CAddMealDlg(Environment& env, QString foodDatabase, QWidget* parent
 
     auto* timeLabel = new QLabel(QStringLiteral("Time:"), this);
     timeLabel->setGeometry(DluRect(1, 1, 18, 8));
-    timePicker_ = new QDateTimeEdit(this);
+    // A typed time counts when complete; Tab goes on to the protein, Enter stores the meal.
+    auto* picker = new CTimePicker(this);
+    picker->SetEnterPressesDefault(true);
+    timePicker_ = picker;
     timePicker_->setObjectName(QStringLiteral("timePicker"));
     timePicker_->setTimeSpec(Qt::UTC);  // a wall-clock time of day
     timePicker_->setGeometry(DluRect(21, 0, 50, 10));

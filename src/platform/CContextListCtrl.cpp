@@ -110,9 +110,10 @@ QMenu* CContextListCtrl::ShowMenu(const std::vector<MenuItem>& items, const QPoi
 void CContextListCtrl::contextMenuEvent(QContextMenuEvent* event) {
     holdTimer_.stop();
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        // The menu key means the row the keyboard stands on, or the list itself when none is.
+        // The menu key means the row the keyboard stands on (its item menu holds Add too), or
+        // the list itself when it stands on none.
         const QTreeWidgetItem* item = currentItem();
-        if (item && item->isSelected())
+        if (item)
             TapAndHold(visualItemRect(item).center());
         else
             ShowMenu(emptyMenu_, QPoint(0, 0));

@@ -11,9 +11,10 @@
 
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QTimeEdit>
 
-class QKeyEvent;
+
 class QLineEdit;
 
 namespace zel {
@@ -28,13 +29,20 @@ public:
         this->setKeyboardTracking(false);
     }
 
+    // In a dialog, Enter counts the typed value and then goes on to the default button.
+    void SetEnterPressesDefault(bool on) { enterPressesDefault_ = on; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        if (!HandlePickerKey(this, this->lineEdit(), event))
-            Edit::keyPressEvent(event);
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if ((enter && enterPressesDefault_) || !HandlePickerKey(this, this->lineEdit(), event))
+            Edit::keyPressEvent(event);  // counts the text and passes Enter on
     }
     // The spin box would step through its parts; Tab goes on to the next field instead.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+private:
+    bool enterPressesDefault_ = false;
 };
 
 using CTimePicker = TypedPicker<QDateTimeEdit>;

@@ -23,6 +23,10 @@ procs = []
 
 def fail(message):
     print("FAIL:", message, flush=True)
+    # What the screen showed then, for whoever reads the failure.
+    if os.environ.get("DISPLAY"):
+        subprocess.run(["xwd", "-root", "-silent", "-out", os.path.join(WORK, "failed.xwd")])
+        print("the screen is in", os.path.join(WORK, "failed.xwd"), flush=True)
     raise SystemExit(1)
 
 
@@ -178,6 +182,58 @@ def type_text(text):
     time.sleep(0.2)
 
 
+def popup_menu(timeout=5.0):
+    """The pop-up menu on the screen: x, y, width and height. Qt's pop-up menus are not on the
+    accessibility bus, so it is found as the X window a menu is: one that the window manager
+    does not frame."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "zelmora"],
+                             capture_output=True, text=True).stdout.split()
+        for wid in ids:
+            info = subprocess.run(["xwininfo", "-id", wid], capture_output=True,
+                                  text=True).stdout
+            if "Override Redirect State: yes" not in info or "IsViewable" not in info:
+                continue
+            geo = {}
+            for line in info.splitlines():
+                key, _, value = line.strip().partition(":")
+                geo[key] = value.strip()
+            w, h = int(geo["Width"]), int(geo["Height"])
+            if w > 8 and h > 8:
+                return (int(geo["Absolute upper-left X"]), int(geo["Absolute upper-left Y"]), w, h)
+        time.sleep(0.1)
+    fail("no pop-up menu showed")
+
+
+def choose_from_menu(rows, item):
+    """Clicks item of the pop-up menu that shows rows (None for a separator), as the eye finds
+    it: the rows of text are of one height, a separator a thin line."""
+    x, y, w, h = popup_menu()
+    texts = [r for r in rows if r is not None]
+    separator = 2
+    row = (h - separator * (len(rows) - len(texts))) // len(texts)
+    top = y
+    for r in rows:
+        if r is None:
+            top += separator
+            continue
+        if r == item:
+            subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2),
+                            str(top + row // 2)], check=True)
+            time.sleep(0.2)
+            subprocess.run(["xdotool", "click", "1"], check=True)
+            time.sleep(0.3)
+            return
+        top += row
+    fail("no " + item + " in the menu")
+
+
+MEAL_MENU = ["Delete", "Edit", None, "Add Meal"]
+MAIN_MENU = ["Goals", "About", "View Photo", "Options", "Utilities", "Switch User",
+             "Manage Users", "Help", "Exit"]
+
+
 def meal_dialog():
     return find(lambda n: n.getRoleName() == "dialog" and n.name == "Zelmora" and
                 any(c.name == "Time:" for c in walk(n)), what="the add-meal dialog")
@@ -208,7 +264,7 @@ def with_the_mouse():
     cell = meal_cell(protein)
 
     click(cell, button=3)
-    click(find(named("Edit", "menu item"), what="Edit in the meal's menu"))
+    choose_from_menu(MEAL_MENU, "Edit")
     d = meal_dialog()
     boxes = [n for n in walk(d) if shown(n) and n.getRoleName() == "combo box"]
     carb = pick_item(boxes[1], d)
@@ -216,11 +272,22 @@ def with_the_mouse():
     meal_cell(carb)
 
     click(meal_cell(protein), button=3)
-    click(find(named("Delete", "menu item"), what="Delete in the meal's menu"))
-    click(find(named("Yes", "push button"), what="the question's Yes"))
+    choose_from_menu(MEAL_MENU, "Delete")
     gone(lambda n: n.name in (protein, carb) and n.getRoleName() in ("table cell", "tree item"),
          what="the deleted meal")
     print("mouse: added", protein, "edited to", carb, "and deleted", flush=True)
+
+
+def tab_to_the_protein():
+    """Tab from the time on until the protein box has the focus, as the eye follows it."""
+    for _ in range(6):
+        key("Tab")
+        d = meal_dialog()
+        boxes = [n for n in walk(d) if shown(n) and n.getRoleName() == "combo box"]
+        if boxes and any(c.getState().contains(pyatspi.STATE_FOCUSED)
+                         for c in [boxes[0]] + list(walk(boxes[0]))):
+            return
+    fail("Tab never reached the protein box")
 
 
 def focus_the_meal_list():
@@ -231,54 +298,62 @@ def focus_the_meal_list():
     fail("Tab never reached the meal list")
 
 
+def step(text):
+    print("  " + text, flush=True)
+
+
 def with_the_keyboard():
+    step("add with the keyboard")
     focus_the_meal_list()
     key("Menu")
-    find(named("Add Meal", "menu item"), what="the list's menu")
-    key("Down", "Return")
+    popup_menu()
+    key("Up", "Return")  # Add Meal, the last item of either menu
     meal_dialog()
-    key("Tab")  # from the time to the protein
+    tab_to_the_protein()
     type_text("Oatmeal")
     key("Return")
     meal_cell("Oatmeal")
 
+    step("cancel with Escape")
     focus_the_meal_list()
     key("Menu")
-    find(named("Add Meal", "menu item"), what="the list's menu")
-    key("Down", "Return")
+    popup_menu()
+    key("Up", "Return")  # Add Meal, the last item of either menu
     meal_dialog()
-    key("Tab")
+    tab_to_the_protein()
     type_text("Nothing")
     key("Escape")
     gone(lambda n: n.getRoleName() == "dialog" and n.name == "Zelmora", what="the cancelled dialog")
     if "Nothing" in texts_of_list():
         fail("Escape stored the meal")
 
+    step("edit with the keyboard")
     focus_the_meal_list()
     key("Home", "Menu")
-    find(named("Edit", "menu item"), what="the meal's menu")
+    popup_menu()
     key("Down", "Down", "Return")  # Delete, Edit
     meal_dialog()
-    key("Tab", "ctrl+a")
+    tab_to_the_protein()
+    key("ctrl+a")
     type_text("Porridge")
     key("Return")
     meal_cell("Porridge")
 
+    step("delete with the keyboard")
     focus_the_meal_list()
     key("Home", "Menu")
-    find(named("Delete", "menu item"), what="the meal's menu")
+    popup_menu()
     key("Down", "Return")
-    find(named("Yes", "push button"), what="the question")
-    key("Return")
     gone(lambda n: n.name == "Porridge" and n.getRoleName() in ("table cell", "tree item"),
          what="the deleted meal")
 
+    step("add one to keep")
     focus_the_meal_list()
     key("Menu")
-    find(named("Add Meal", "menu item"), what="the list's menu")
-    key("Down", "Return")
+    popup_menu()
+    key("Up", "Return")  # Add Meal, the last item of either menu
     meal_dialog()
-    key("Tab")
+    tab_to_the_protein()
     type_text("Kept")
     key("Return")
     meal_cell("Kept")
@@ -301,7 +376,7 @@ def main():
     with_the_keyboard()
 
     click(find(named("Menu", "push button"), what="the Menu"))
-    click(find(named("Exit", "menu item"), what="Exit"))
+    choose_from_menu(MAIN_MENU, "Exit")
     if program.wait(20) != 0:
         fail("the program exited with %d" % program.returncode)
     subprocess.run([os.path.join(PREFIX, "bin", "zelmora-cli"), "--data-dir", data,
