@@ -11,6 +11,9 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+#include "dialogs/CQuestionDlg.h"
+#include "dialogs/IMainWindow.h"
+#include "dialogs/PickLists.h"
 #include "platform/CDatePicker.h"
 #include "platform/CImageButton.h"
 #include "platform/CPickCombo.h"
@@ -21,9 +24,6 @@
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/NumberExchange.h"
-#include "shell/CQuestionDlg.h"
-#include "shell/IMainWindow.h"
-#include "shell/PickLists.h"
 #include "store/Clock.h"
 #include "store/NamedLists.h"
 #include "store/RecordStore.h"

@@ -11,8 +11,8 @@
 #include <array>
 
 #include "aerobic/AerobicRecords.h"
+#include "dialogs/CPage.h"
 #include "platform/CPickCombo.h"
-#include "shell/CPage.h"
 
 class QCheckBox;
 class QDateTimeEdit;

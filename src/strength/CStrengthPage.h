@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QTime>
 
-#include "shell/CPage.h"
+#include "dialogs/CPage.h"
 #include "strength/StrengthRecords.h"
 #include "workout/WorkoutTime.h"
 
