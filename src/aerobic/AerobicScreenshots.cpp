@@ -4,9 +4,10 @@
 #include <QTabBar>
 
 #include "aerobic/CAerobicPage.h"
+#include "dialogs/ISceneWindow.h"
+#include "platform/CDialogBase.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
-#include "shell/CMainDlg.h"
 #include "store/Clock.h"
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
@@ -31,18 +32,18 @@ AerobicExercise Sample(const QDate& day, const char* name, const char* course, d
     return e;
 }
 
-void Shoot(CMainDlg& main, const QString& dir, const QString& name) {
+void Shoot(ISceneWindow& main, const QString& dir, const QString& name) {
     QApplication::processEvents();
-    SaveScreenshot(main, dir, name);
+    SaveScreenshot(main.Window(), dir, name);
 }
 
 }  // namespace
 
-void SaveAerobicScreenshots(CMainDlg& main, const QString& dir) {
-    CAerobicPage* page = main.AerobicPage();
+void SaveAerobicScreenshots(ISceneWindow& main, const QString& dir) {
+    CAerobicPage* page = static_cast<CAerobicPage*>(main.Page(Tab::Aerobic));
     if (!page)
         return;
-    Environment& env = main.Env();
+    Environment& env = main.Window().Env();
     const QString showBox = QStringLiteral("ShowBox");
     const std::uint32_t showBoxBefore = env.registry.GetDword(showBox);
     if (showBoxBefore != 1)

@@ -6,10 +6,10 @@
 
 namespace zel {
 
-class CMainDlg;
+class ISceneWindow;
 
 // The sample exercises are written inside one store transaction that is rolled back afterwards,
 // and the ShowBox setting is put back, so that the data folder is left as it was.
-void SaveAerobicScreenshots(CMainDlg& main, const QString& dir);
+void SaveAerobicScreenshots(ISceneWindow& main, const QString& dir);
 
 }  // namespace zel

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 
+#include "dialogs/CQuestionDlg.h"
+#include "dialogs/IMainWindow.h"
+#include "dialogs/PickLists.h"
 #include "platform/CDatePicker.h"
 #include "platform/CImageButton.h"
 #include "platform/CPickCombo.h"
@@ -20,8 +23,6 @@
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/NumberExchange.h"
-#include "shell/IMainWindow.h"
-#include "shell/PickLists.h"
 #include "store/Clock.h"
 #include "store/NamedLists.h"
 #include "store/RegistryValues.h"

@@ -13,8 +13,8 @@
 
 #include "aerobic/AerobicRecords.h"
 #include "aerobic/CRatingBoxes.h"
+#include "dialogs/CPage.h"
 #include "platform/CPickCombo.h"
-#include "shell/CPage.h"
 #include "workout/CWorkoutHeader.h"
 
 class QCheckBox;

@@ -6,7 +6,7 @@
 #include "platform/CDatePicker.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
-#include "shell/CQuestionDlg.h"
+#include "dialogs/CQuestionDlg.h"
 #include "store/Clock.h"
 #include "store/RecordStore.h"
 

@@ -8,8 +8,8 @@
 
 #include "cli/StoreCheck.h"
 #include "cli/TerminalHost.h"
-#include "shell/DataFolder.h"
 #include "store/CurrentUser.h"
+#include "store/DataFolder.h"
 #include "store/NamedLists.h"
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "dialogs/CImageFile.h"
+#include "dialogs/PickLists.h"
 #include "platform/CDatePicker.h"
 #include "platform/CImageButton.h"
 #include "platform/CPickCombo.h"
@@ -14,8 +16,6 @@
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/CImageFile.h"
-#include "shell/PickLists.h"
 #include "store/Clock.h"
 
 namespace zel {

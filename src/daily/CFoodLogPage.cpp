@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "daily/CAddMealDlg.h"
+#include "dialogs/IMainWindow.h"
 #include "platform/CContextListCtrl.h"
 #include "platform/CDatePicker.h"
 #include "platform/CPickCombo.h"
@@ -20,7 +21,6 @@
 #include "platform/ModalHost.h"
 #include "platform/NumberExchange.h"
 #include "platform/ResourceIds.h"
-#include "shell/IMainWindow.h"
 #include "store/Clock.h"
 
 namespace zel {

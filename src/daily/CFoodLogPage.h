@@ -7,8 +7,8 @@
 #include <array>
 
 #include "daily/FoodRecords.h"
+#include "dialogs/CPage.h"
 #include "platform/CPickCombo.h"
-#include "shell/CPage.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,20 +4,21 @@
 #include <QTabBar>
 
 #include "daily/CFoodLogPage.h"
+#include "dialogs/ISceneWindow.h"
+#include "platform/CDialogBase.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/CMainDlg.h"
 #include "store/RecordStore.h"
 
 namespace zel {
 
-void SaveFoodScreenshots(CMainDlg& main, const QString& dir) {
-    CFoodLogPage* page = main.FoodLogPage();
+void SaveFoodScreenshots(ISceneWindow& main, const QString& dir) {
+    CFoodLogPage* page = static_cast<CFoodLogPage*>(main.Page(Tab::Food));
     if (!page)
         return;
     {
-        StoreTransaction sample(main.Env().store);
+        StoreTransaction sample(main.Window().Env().store);
         FoodRecords records = page->Records();
         const QDate day = page->Day();
         records.EnsureDatabase();
@@ -50,7 +51,7 @@ void SaveFoodScreenshots(CMainDlg& main, const QString& dir) {
         main.TabStrip()->setCurrentIndex(static_cast<int>(Tab::Food));
         page->RefreshPage();
         QApplication::processEvents();
-        SaveScreenshot(main, dir, QStringLiteral("food_meals"));
+        SaveScreenshot(main.Window(), dir, QStringLiteral("food_meals"));
         // Pictured by the unattended host; its OK with all four boxes empty stores nothing.
         page->OnCommand(ids::kCmdAddMeal);
         // No Commit: the sample goes away with the transaction.

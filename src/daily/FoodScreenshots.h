@@ -5,10 +5,10 @@
 
 namespace zel {
 
-class CMainDlg;
+class ISceneWindow;
 
 // The sample day is written inside one store transaction that is rolled back afterwards, so
 // that the data folder is left as it was.
-void SaveFoodScreenshots(CMainDlg& main, const QString& dir);
+void SaveFoodScreenshots(ISceneWindow& main, const QString& dir);
 
 }  // namespace zel

@@ -3,12 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "dialogs/IMainWindow.h"
 #include "overview/CSelectWorkoutDlg.h"
 #include "platform/CImageButton.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
-#include "shell/IMainWindow.h"
 #include "store/Clock.h"
 #include "store/RegistryValues.h"
 

@@ -3,8 +3,8 @@
 // the matching page to that day and shows it.
 #pragma once
 
+#include "dialogs/CPage.h"
 #include "overview/CalendarPainter.h"
-#include "shell/CPage.h"
 
 namespace zel {
 

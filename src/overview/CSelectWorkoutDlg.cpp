@@ -3,10 +3,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "dialogs/SortedListItem.h"
 #include "platform/DialogUnits.h"
 #include "platform/Fonts.h"
 #include "platform/ResourceIds.h"
-#include "shell/SortedListItem.h"
 
 namespace zel {
 

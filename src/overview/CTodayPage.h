@@ -5,8 +5,8 @@
 
 #include <QPoint>
 
+#include "dialogs/CPage.h"
 #include "overview/TodayPainter.h"
-#include "shell/CPage.h"
 
 class QPlainTextEdit;
 

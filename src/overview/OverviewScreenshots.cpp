@@ -6,13 +6,14 @@
 
 #include "aerobic/AerobicRecords.h"
 #include "daily/FoodRecords.h"
+#include "dialogs/CGoalList.h"
+#include "dialogs/ISceneWindow.h"
 #include "overview/CCalendarPage.h"
 #include "overview/CSelectWorkoutDlg.h"
 #include "overview/CTodayPage.h"
+#include "platform/CDialogBase.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
-#include "shell/CGoalList.h"
-#include "shell/CMainDlg.h"
 #include "store/Clock.h"
 #include "store/RecordStore.h"
 #include "strength/StrengthRecords.h"
@@ -21,9 +22,9 @@ namespace zel {
 
 namespace {
 
-void Shoot(CMainDlg& main, const QString& dir, const QString& name) {
+void Shoot(ISceneWindow& main, const QString& dir, const QString& name) {
     QApplication::processEvents();
-    SaveScreenshot(main, dir, name);
+    SaveScreenshot(main.Window(), dir, name);
 }
 
 void Aerobic(Environment& env, const CurrentUser& user, const QDate& day, const char* name,
@@ -62,12 +63,12 @@ void Strength(Environment& env, const CurrentUser& user, BodyRegion region, cons
 
 }  // namespace
 
-void SaveOverviewScreenshots(CMainDlg& main, const QString& dir) {
-    CTodayPage* today = main.TodayPage();
-    CCalendarPage* calendar = main.CalendarPage();
+void SaveOverviewScreenshots(ISceneWindow& main, const QString& dir) {
+    CTodayPage* today = static_cast<CTodayPage*>(main.Page(Tab::Today));
+    CCalendarPage* calendar = static_cast<CCalendarPage*>(main.Page(Tab::Calendar));
     if (!today || !calendar)
         return;
-    Environment& env = main.Env();
+    Environment& env = main.Window().Env();
     const CurrentUser& user = main.User();
     const QDateTime now = env.clock.Now();
     const QDate day = now.date();
@@ -123,7 +124,7 @@ void SaveOverviewScreenshots(CMainDlg& main, const QString& dir) {
         Shoot(main, dir, QStringLiteral("calendar_month"));
         {
             CSelectWorkoutDlg choose(env, {kOptionUpperBody, kOptionLowerBody, kOptionAerobic},
-                                     &main);
+                                     &main.Window());
             env.modal.RunModal(choose);
         }
         main.TabStrip()->setCurrentIndex(static_cast<int>(Tab::Today));

@@ -6,10 +6,10 @@
 
 namespace zel {
 
-class CMainDlg;
+class ISceneWindow;
 
 // The sample workouts and meals are written inside one store transaction that is rolled back
 // afterwards; sample goals are written only when there is no goals file, and removed again.
-void SaveOverviewScreenshots(CMainDlg& main, const QString& dir);
+void SaveOverviewScreenshots(ISceneWindow& main, const QString& dir);
 
 }  // namespace zel

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
+#include "dialogs/CImageFile.h"
 #include "overview/OverviewRecords.h"
 #include "platform/Fonts.h"
-#include "shell/CImageFile.h"
 
 namespace zel {
 

@@ -4,12 +4,12 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "dialogs/IMainWindow.h"
 #include "platform/CPickCombo.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
-#include "shell/IMainWindow.h"
 #include "store/Clock.h"
 #include "store/RegistryValues.h"
 

@@ -6,10 +6,10 @@
 
 #include <optional>
 
+#include "dialogs/CPage.h"
 #include "platform/CPickCombo.h"
 #include "reports/CGraphPainter.h"
 #include "reports/ReportSeries.h"
-#include "shell/CPage.h"
 
 namespace zel {
 

@@ -8,10 +8,11 @@
 #include <QTabBar>
 #include <cstdio>
 
+#include "dialogs/ISceneWindow.h"
+#include "platform/CDialogBase.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
 #include "reports/CReportsPage.h"
-#include "shell/CMainDlg.h"
 #include "store/Clock.h"
 #include "store/DayKey.h"
 #include "store/RecordStore.h"
@@ -78,21 +79,21 @@ void WriteSample(RecordStore& store, const CurrentUser& user, const QDate& today
     }
 }
 
-void Shoot(CMainDlg& main, const QString& dir, const QString& name) {
+void Shoot(ISceneWindow& main, const QString& dir, const QString& name) {
     QApplication::processEvents();
-    SaveScreenshot(main, dir, name);
+    SaveScreenshot(main.Window(), dir, name);
 }
 
 // The main window with a combo box's list dropped down over it: the list is a window of its
 // own, so it is drawn into the picture where it lies.
-void ShootWithList(CMainDlg& main, QComboBox* box, const QString& dir, const QString& name) {
+void ShootWithList(ISceneWindow& main, QComboBox* box, const QString& dir, const QString& name) {
     box->showPopup();
     QApplication::processEvents();
-    QPixmap picture = main.grab();
+    QPixmap picture = main.Window().grab();
     QWidget* list = box->view()->window();
-    if (list && list != &main && list->isVisible()) {
+    if (list && list != &main.Window() && list->isVisible()) {
         QPainter p(&picture);
-        p.drawPixmap(list->mapToGlobal(QPoint(0, 0)) - main.mapToGlobal(QPoint(0, 0)),
+        p.drawPixmap(list->mapToGlobal(QPoint(0, 0)) - main.Window().mapToGlobal(QPoint(0, 0)),
                      list->grab());
     }
     box->hidePopup();
@@ -111,11 +112,11 @@ void Choose(QComboBox* box, const QString& text) {
 
 }  // namespace
 
-void SaveReportScreenshots(CMainDlg& main, const QString& dir) {
-    CReportsPage* page = main.ReportsPage();
+void SaveReportScreenshots(ISceneWindow& main, const QString& dir) {
+    CReportsPage* page = static_cast<CReportsPage*>(main.Page(Tab::Reports));
     if (!page)
         return;
-    Environment& env = main.Env();
+    Environment& env = main.Window().Env();
     main.TabStrip()->setCurrentIndex(static_cast<int>(Tab::Reports));
     {
         StoreTransaction sample(env.store);

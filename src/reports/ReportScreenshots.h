@@ -6,10 +6,10 @@
 
 namespace zel {
 
-class CMainDlg;
+class ISceneWindow;
 
 // The sample records are written inside one store transaction that is rolled back afterwards,
 // so that the data folder is left as it was; the page is left with no kind chosen.
-void SaveReportScreenshots(CMainDlg& main, const QString& dir);
+void SaveReportScreenshots(ISceneWindow& main, const QString& dir);
 
 }  // namespace zel

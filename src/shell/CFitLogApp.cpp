@@ -12,11 +12,11 @@
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "shell/CMainDlg.h"
-#include "shell/DataFolder.h"
 #include "shell/ScreenshotTour.h"
 #include "shell/SingleInstance.h"
 #include "shell/WindowPlacement.h"
 #include "store/Clock.h"
+#include "store/DataFolder.h"
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
 

@@ -7,6 +7,15 @@
 
 #include "aerobic/CAerobicPage.h"
 #include "daily/CFoodLogPage.h"
+#include "dialogs/CAboutDlg.h"
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/CGoalList.h"
+#include "dialogs/CGoalsDlg.h"
+#include "dialogs/COptionsDlg.h"
+#include "dialogs/CPhotoDlg.h"
+#include "dialogs/CSelectUserDlg.h"
+#include "dialogs/HelpText.h"
+#include "dialogs/PickLists.h"
 #include "overview/CCalendarPage.h"
 #include "overview/CTodayPage.h"
 #include "platform/CCommandBar.h"
@@ -15,17 +24,8 @@
 #include "platform/Pictures.h"
 #include "platform/ResourceIds.h"
 #include "reports/CReportsPage.h"
-#include "shell/CAboutDlg.h"
-#include "shell/CConfirmDlg.h"
-#include "shell/CGoalList.h"
-#include "shell/CGoalsDlg.h"
 #include "shell/CInitDlg.h"
-#include "shell/COptionsDlg.h"
-#include "shell/CPhotoDlg.h"
-#include "shell/CSelectUserDlg.h"
 #include "shell/FirstPaintProbe.h"
-#include "shell/HelpText.h"
-#include "shell/PickLists.h"
 #include "shell/Toolbars.h"
 #include "store/Clock.h"
 #include "store/NamedLists.h"
@@ -34,6 +34,7 @@
 #include "strength/CLowerBodyPage.h"
 #include "strength/CSetGridDlg.h"
 #include "strength/CUpperBodyPage.h"
+#include "utilities/BackupRestore.h"
 #include "utilities/CUtilitiesDlg.h"
 
 namespace zel {
@@ -506,6 +507,10 @@ void CMainDlg::SwitchUser() {
     // An empty name is the default user.
     ChangeUser(name);
     RepaintToday();
+}
+
+UserDeletion CMainDlg::DeleteUser(const QString& name, QString* backupPath, QString* error) {
+    return DeleteUserWithBackup(Env().store, name, Env().folders.documents, backupPath, error);
 }
 
 void CMainDlg::ManageUsers() {

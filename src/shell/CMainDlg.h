@@ -4,9 +4,9 @@
 
 #include <array>
 
+#include "dialogs/ISceneWindow.h"
+#include "dialogs/IUserHost.h"
 #include "platform/CDialogBase.h"
-#include "shell/IMainWindow.h"
-#include "shell/IUserHost.h"
 #include "store/CurrentUser.h"
 
 class QMenu;
@@ -26,7 +26,7 @@ class CSetGridDlg;
 class CTodayPage;
 class CUpperBodyPage;
 
-class CMainDlg : public CDialogBase, public IMainWindow, public IUserHost {
+class CMainDlg : public CDialogBase, public ISceneWindow, public IUserHost {
     Q_OBJECT
 public:
     explicit CMainDlg(Environment& env);
@@ -68,15 +68,17 @@ public:
     void SetGridClosed(int exerciseType, bool saved) override;
     const CurrentUser& User() const override { return user_; }
     void ChangeUser(const QString& name) override;
+    UserDeletion DeleteUser(const QString& name, QString* backupPath, QString* error) override;
     CurrentUser& MutableUser() { return user_; }
 
     CCommandBar* CommandBar() const { return commandBar_; }
-    QTabBar* TabStrip() const { return tabs_; }
+    CDialogBase& Window() override { return *this; }
+    QTabBar* TabStrip() const override { return tabs_; }
     QMenu* Menu() const { return menu_; }
     CInitDlg* InitDlg() const { return initDlg_; }
     // Made after the first paint, or at its first use if that comes sooner; nullptr before the
     // load.
-    CSetGridDlg* SetGrid();
+    CSetGridDlg* SetGrid() override;
     // The page of a tab; nullptr before the load.
     CPage* Page(Tab tab) const override { return pages_[static_cast<int>(tab)]; }
     CTodayPage* TodayPage() const { return todayPage_; }

@@ -5,7 +5,7 @@
 #include <QLocalSocket>
 #include <QWidget>
 
-#include "shell/DataFolder.h"
+#include "store/DataFolder.h"
 
 namespace zel {
 

@@ -41,4 +41,7 @@ struct DeletedUser {
 // transaction. A database that cannot be deleted is skipped; the others go all the same.
 DeletedUser DeleteUserData(RecordStore& store, const QString& name);
 
+// How deleting a user with its safety copy ended (DeleteUserWithBackup).
+enum class UserDeletion { Deleted, NotFound, BackupFailed };
+
 }  // namespace zel

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "dialogs/IMainWindow.h"
+#include "dialogs/PickLists.h"
 #include "platform/CCommandBar.h"
 #include "platform/CImageButton.h"
 #include "platform/CPickCombo.h"
@@ -20,8 +22,6 @@
 #include "platform/ModalHost.h"
 #include "platform/NumberExchange.h"
 #include "platform/Pictures.h"
-#include "shell/IMainWindow.h"
-#include "shell/PickLists.h"
 #include "store/DayKey.h"
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"

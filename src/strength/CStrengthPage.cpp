@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "dialogs/CQuestionDlg.h"
+#include "dialogs/IMainWindow.h"
 #include "platform/CContextListCtrl.h"
 #include "platform/CDatePicker.h"
 #include "platform/CImageButton.h"
@@ -15,8 +17,6 @@
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/CQuestionDlg.h"
-#include "shell/IMainWindow.h"
 #include "store/Clock.h"
 #include "store/RegistryValues.h"
 #include "strength/CLowerBodyPage.h"

@@ -9,7 +9,7 @@
 #include <QTime>
 #include <memory>
 
-#include "shell/CPage.h"
+#include "dialogs/CPage.h"
 #include "strength/StrengthRecords.h"
 #include "workout/CWorkoutHeader.h"
 #include "workout/WorkoutTime.h"

@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QTabBar>
 
+#include "dialogs/ISceneWindow.h"
+#include "platform/CDialogBase.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/CMainDlg.h"
 #include "store/Clock.h"
 #include "store/RecordStore.h"
 #include "strength/CLowerBodyPage.h"
@@ -41,22 +42,22 @@ SetGroup Sets(const QString& exercise, std::initializer_list<std::pair<const cha
     return group;
 }
 
-void Shoot(CMainDlg& main, const QString& dir, const QString& name) {
+void Shoot(ISceneWindow& main, const QString& dir, const QString& name) {
     // Twice: a list lays out its items first, and only then shows the scroll bars they need.
     QApplication::processEvents();
     QApplication::processEvents();
-    SaveScreenshot(main, dir, name);
+    SaveScreenshot(main.Window(), dir, name);
 }
 
 }  // namespace
 
-void SaveStrengthScreenshots(CMainDlg& main, const QString& dir) {
-    CUpperBodyPage* upper = main.UpperBodyPage();
-    CLowerBodyPage* lower = main.LowerBodyPage();
+void SaveStrengthScreenshots(ISceneWindow& main, const QString& dir) {
+    CUpperBodyPage* upper = static_cast<CUpperBodyPage*>(main.Page(Tab::UpperBody));
+    CLowerBodyPage* lower = static_cast<CLowerBodyPage*>(main.Page(Tab::LowerBody));
     if (!upper || !lower)
         return;
     {
-        StoreTransaction sample(main.Env().store);
+        StoreTransaction sample(main.Window().Env().store);
         WriteSample(*upper, QTime(18, 0), 65,
                     // Twenty sets: the list fills and scrolls, and ends above the tab strip.
                     {{1, Sets(QStringLiteral("Barbell Bench Press"),

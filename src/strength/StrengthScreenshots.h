@@ -5,10 +5,10 @@
 
 namespace zel {
 
-class CMainDlg;
+class ISceneWindow;
 
 // The sample sets are written inside one store transaction that is rolled back afterwards, so
 // that the data folder is left as it was.
-void SaveStrengthScreenshots(CMainDlg& main, const QString& dir);
+void SaveStrengthScreenshots(ISceneWindow& main, const QString& dir);
 
 }  // namespace zel

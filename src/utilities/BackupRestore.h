@@ -23,6 +23,7 @@
 
 #include "store/CurrentUser.h"
 #include "store/StoreProperty.h"
+#include "store/Users.h"
 
 namespace zel {
 
@@ -95,7 +96,6 @@ bool SaveSafetyBackup(RecordStore& store, const QString& userName, const QString
 // Deleting a user from the user list: the safety copy ("before-delete", taken at now, the system
 // clock when invalid) first, then DeleteUserData. Nothing is deleted when the copy fails; *error
 // says why. NotFound with *error set: the store refused the deletion and nothing was deleted.
-enum class UserDeletion { Deleted, NotFound, BackupFailed };
 UserDeletion DeleteUserWithBackup(RecordStore& store, const QString& userName,
                                   const QString& documentsDir, QString* backupPath, QString* error,
                                   const QDateTime& now = QDateTime());

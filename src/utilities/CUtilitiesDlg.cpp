@@ -4,15 +4,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/HelpText.h"
+#include "dialogs/IMainWindow.h"
 #include "platform/CImageButton.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/CConfirmDlg.h"
-#include "shell/HelpText.h"
-#include "shell/IMainWindow.h"
 #include "store/Clock.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/Compact.h"

@@ -1,9 +1,10 @@
 #include "utilities/UtilitiesScreenshots.h"
 
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/ISceneWindow.h"
+#include "platform/CDialogBase.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
-#include "shell/CConfirmDlg.h"
-#include "shell/CMainDlg.h"
 #include "utilities/BackupRestore.h"
 #include "utilities/CUtilitiesDlg.h"
 #include "utilities/CsvExport.h"
@@ -15,30 +16,30 @@ namespace {
 
 // The confirmations as the operations show them; the unattended host pictures each and presses
 // OK, which the callers here ignore.
-void Picture(CMainDlg& main, QWidget* parent, const QString& name, const QString& text,
+void Picture(ISceneWindow& main, QWidget* parent, const QString& name, const QString& text,
              bool requireYes) {
-    CConfirmDlg confirm(main.Env(), parent);
+    CConfirmDlg confirm(main.Window().Env(), parent);
     confirm.setObjectName(name);
     confirm.SetMessage(text);
     confirm.SetRequireYes(requireYes);
-    main.Env().modal.RunModal(confirm);
+    main.Window().Env().modal.RunModal(confirm);
 }
 
 }  // namespace
 
-void SaveUtilitiesScreenshots(CMainDlg& main) {
-    CUtilitiesDlg utilities(main.Env(), main, &main);
-    main.Env().modal.RunModal(utilities);
+void SaveUtilitiesScreenshots(ISceneWindow& main) {
+    CUtilitiesDlg utilities(main.Window().Env(), main, &main.Window());
+    main.Window().Env().modal.RunModal(utilities);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_utilitiesHelp"), utilities.HelpText(),
             false);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_restore"),
             RestoreConfirmText(main.User().DisplayName(),
-                               BackupPath(main.Env().folders.documents, main.User().DisplayName())),
+                               BackupPath(main.Window().Env().folders.documents, main.User().DisplayName())),
             false);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_deleteAll"), DeleteAllConfirmText(),
             true);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_export"),
-            ExportConfirmText(main.Env().folders.documents), false);
+            ExportConfirmText(main.Window().Env().folders.documents), false);
 }
 
 }  // namespace zel

@@ -6,8 +6,8 @@
 
 namespace zel {
 
-class CMainDlg;
+class ISceneWindow;
 
-void SaveUtilitiesScreenshots(CMainDlg& main);
+void SaveUtilitiesScreenshots(ISceneWindow& main);
 
 }  // namespace zel

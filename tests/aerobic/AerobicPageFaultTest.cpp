@@ -8,8 +8,8 @@
 
 #include "aerobic/AerobicTestData.h"
 #include "aerobic/CAerobicPage.h"
+#include "dialogs/CQuestionDlg.h"
 #include "platform/CImageButton.h"
-#include "shell/CQuestionDlg.h"
 #include "strength/StrengthUi.h"
 #include "support/FaultVfs.h"
 

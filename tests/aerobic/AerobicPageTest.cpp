@@ -15,14 +15,14 @@
 #include <QTabBar>
 
 #include "aerobic/AerobicTestData.h"
+#include "dialogs/CListEditDlg.h"
+#include "dialogs/CQuestionDlg.h"
+#include "dialogs/SortedListItem.h"
 #include "platform/CDatePicker.h"
 #include "platform/CImageButton.h"
 #include "platform/CUpDownCtrl.h"
 #include "platform/DialogUnits.h"
 #include "platform/Fonts.h"
-#include "shell/CListEditDlg.h"
-#include "shell/CQuestionDlg.h"
-#include "shell/SortedListItem.h"
 #include "store/NamedLists.h"
 #include "store/RegistryValues.h"
 #include "strength/StrengthUi.h"

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "shell/DataFolder.h"
+#include "store/DataFolder.h"
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
 #include "support/FullDisk.h"

@@ -3,9 +3,9 @@
 #include <QLabel>
 
 #include "daily/FoodUi.h"
+#include "dialogs/CListEditDlg.h"
 #include "platform/CImageButton.h"
 #include "platform/DialogUnits.h"
-#include "shell/CListEditDlg.h"
 #include "store/DayKey.h"
 #include "store/NamedLists.h"
 #include "support/PickUi.h"

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 
 #include "aerobic/AerobicRecords.h"
+#include "dialogs/IMainWindow.h"
 #include "journeys/Journey.h"
-#include "shell/CMainDlg.h"
 #include "platform/CUpDownCtrl.h"
-#include "shell/IMainWindow.h"
+#include "shell/CMainDlg.h"
 #include "store/CurrentUser.h"
 
 namespace zel::journey {

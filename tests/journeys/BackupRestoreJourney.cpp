@@ -1,11 +1,11 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 
+#include "dialogs/CPage.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneyData.h"
 #include "platform/CImageButton.h"
 #include "shell/CMainDlg.h"
-#include "shell/CPage.h"
 #include "utilities/BackupRestore.h"
 
 namespace zel::journey {

@@ -2,10 +2,10 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 
+#include "dialogs/CPage.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneyData.h"
 #include "shell/CMainDlg.h"
-#include "shell/CPage.h"
 
 namespace zel::journey {
 namespace {

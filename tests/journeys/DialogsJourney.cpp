@@ -4,9 +4,9 @@
 #include <QScreen>
 #include "platform/CCommandBar.h"
 
+#include "dialogs/CPage.h"
 #include "journeys/Journey.h"
 #include "shell/CMainDlg.h"
-#include "shell/CPage.h"
 #include "strength/CSetGridDlg.h"
 #include "strength/StrengthRecords.h"
 

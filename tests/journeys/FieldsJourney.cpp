@@ -3,9 +3,9 @@
 
 #include "aerobic/AerobicRecords.h"
 #include "daily/FoodRecords.h"
+#include "dialogs/IMainWindow.h"
 #include "journeys/Journey.h"
 #include "shell/CMainDlg.h"
-#include "shell/IMainWindow.h"
 #include "store/CurrentUser.h"
 
 namespace zel::journey {

@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 
+#include "dialogs/CGoalList.h"
 #include "journeys/Journey.h"
-#include "shell/CGoalList.h"
 #include "utilities/UtilitiesTestData.h"
 
 namespace zel::journey {

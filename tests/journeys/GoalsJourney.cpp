@@ -1,7 +1,7 @@
 #include <QPlainTextEdit>
 
+#include "dialogs/CGoalList.h"
 #include "journeys/Journey.h"
-#include "shell/CGoalList.h"
 
 namespace zel::journey {
 namespace {

@@ -2,9 +2,9 @@
 #include <QTabBar>
 
 #include "daily/FoodRecords.h"
+#include "dialogs/CGoalList.h"
 #include "journeys/Journey.h"
 #include "overview/CTodayPage.h"
-#include "shell/CGoalList.h"
 #include "shell/CMainDlg.h"
 #include "strength/StrengthRecords.h"
 #include "strength/StrengthTestData.h"

@@ -3,10 +3,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include "dialogs/CPage.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneyData.h"
 #include "shell/CMainDlg.h"
-#include "shell/CPage.h"
 
 namespace zel::journey {
 namespace {

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include "dialogs/IMainWindow.h"
 #include "journeys/Journey.h"
-#include "shell/IMainWindow.h"
 #include "store/CurrentUser.h"
 #include "support/FaultLoop.h"
 #include "utilities/Compact.h"

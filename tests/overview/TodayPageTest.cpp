@@ -10,17 +10,17 @@
 #include <QTabBar>
 
 #include "daily/FoodRecords.h"
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/CGoalList.h"
+#include "dialogs/CGoalsDlg.h"
+#include "dialogs/HelpText.h"
 #include "overview/CTodayPage.h"
 #include "overview/EarlierData.h"
 #include "overview/OverviewTestData.h"
 #include "overview/TodayPainter.h"
 #include "platform/Pictures.h"
-#include "shell/CConfirmDlg.h"
-#include "shell/CGoalList.h"
-#include "shell/CGoalsDlg.h"
 #include "shell/CInitDlg.h"
 #include "shell/CMainDlg.h"
-#include "shell/HelpText.h"
 #include "store/StoreDatabase.h"
 #include "support/UiEnv.h"
 

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "dialogs/CImageFile.h"
 #include "platform/Environment.h"
-#include "shell/CImageFile.h"
 #include "shell/WindowPlacement.h"
 #include "store/RegistryValues.h"
 

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "dialogs/CAboutDlg.h"
+#include "dialogs/CGoalList.h"
+#include "dialogs/CGoalsDlg.h"
+#include "dialogs/CImageFile.h"
+#include "dialogs/CPhotoDlg.h"
 #include "overview/CTodayPage.h"
 #include "platform/ResourceIds.h"
-#include "shell/CAboutDlg.h"
-#include "shell/CGoalList.h"
-#include "shell/CGoalsDlg.h"
-#include "shell/CImageFile.h"
-#include "shell/CPhotoDlg.h"
 #include "shell/StartedMain.h"
 #include "support/UiEnv.h"
 

@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "shell/CConfirmDlg.h"
-#include "shell/CListEditDlg.h"
-#include "shell/PickLists.h"
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/CListEditDlg.h"
+#include "dialogs/PickLists.h"
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"
 #include "store/Users.h"

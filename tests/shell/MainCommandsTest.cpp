@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/CPage.h"
+#include "dialogs/HelpText.h"
 #include "platform/ResourceIds.h"
-#include "shell/CConfirmDlg.h"
-#include "shell/CPage.h"
-#include "shell/HelpText.h"
 #include "shell/StartedMain.h"
 
 namespace zel {

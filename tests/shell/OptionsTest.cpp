@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "dialogs/COptionsDlg.h"
+#include "dialogs/WrapCheckBox.h"
 #include "platform/Fonts.h"
 #include "platform/ResourceIds.h"
-#include "shell/COptionsDlg.h"
 #include "shell/StartedMain.h"
-#include "shell/WrapCheckBox.h"
 
 namespace zel {
 namespace {

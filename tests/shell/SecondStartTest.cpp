@@ -12,8 +12,8 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
-#include "shell/DataFolder.h"
 #include "shell/SingleInstance.h"
+#include "store/DataFolder.h"
 
 namespace zel {
 namespace {

@@ -13,9 +13,9 @@
 #include <QSettings>
 #include <algorithm>
 
-#include "shell/CConfirmDlg.h"
-#include "shell/CQuestionDlg.h"
-#include "shell/HelpText.h"
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/CQuestionDlg.h"
+#include "dialogs/HelpText.h"
 #include "support/UiEnv.h"
 
 namespace zel {

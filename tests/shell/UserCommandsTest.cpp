@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/CListEditDlg.h"
+#include "dialogs/CSelectUserDlg.h"
 #include "platform/ResourceIds.h"
-#include "shell/CConfirmDlg.h"
-#include "shell/CListEditDlg.h"
-#include "shell/CSelectUserDlg.h"
 #include "shell/StartedMain.h"
 #include "store/DayKey.h"
 #include "store/NamedLists.h"

@@ -9,12 +9,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "dialogs/CListEditDlg.h"
 #include "platform/CCommandBar.h"
 #include "platform/CContextListCtrl.h"
 #include "platform/CUpDownCtrl.h"
 #include "platform/NumberExchange.h"
 #include "platform/ResourceIds.h"
-#include "shell/CListEditDlg.h"
 #include "store/NamedLists.h"
 #include "store/RegistryValues.h"
 #include "strength/StrengthUi.h"

@@ -11,13 +11,13 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 
+#include "dialogs/CQuestionDlg.h"
 #include "platform/CContextListCtrl.h"
 #include "platform/CDatePicker.h"
 #include "platform/CImageButton.h"
 #include "platform/DialogUnits.h"
 #include "platform/Fonts.h"
 #include "platform/ResourceIds.h"
-#include "shell/CQuestionDlg.h"
 #include "store/RegistryValues.h"
 #include "strength/StrengthUi.h"
 

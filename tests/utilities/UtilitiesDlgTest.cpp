@@ -5,18 +5,18 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/CListEditDlg.h"
 #include "platform/CImageButton.h"
 #include "platform/DialogUnits.h"
-#include "shell/CConfirmDlg.h"
-#include "shell/CListEditDlg.h"
 #include "shell/StartedMain.h"
 #include "store/DayKey.h"
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"
 #include "store/Users.h"
+#include "utilities/BackupRestore.h"
 #include "utilities/CUtilitiesDlg.h"
 #include "utilities/CsvExport.h"
-#include "utilities/BackupRestore.h"
 #include "utilities/DeleteAll.h"
 #include "utilities/Version1Import.h"
 

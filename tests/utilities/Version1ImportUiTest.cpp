@@ -6,8 +6,8 @@
 
 #include "platform/CImageButton.h"
 
+#include "dialogs/CConfirmDlg.h"
 #include "overview/CTodayPage.h"
-#include "shell/CConfirmDlg.h"
 #include "shell/CInitDlg.h"
 #include "shell/CMainDlg.h"
 #include "support/UiEnv.h"

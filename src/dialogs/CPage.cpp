@@ -1,4 +1,4 @@
-#include "shell/CPage.h"
+#include "dialogs/CPage.h"
 
 #include <QPlainTextEdit>
 

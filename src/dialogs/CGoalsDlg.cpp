@@ -1,17 +1,17 @@
-#include "shell/CGoalsDlg.h"
+#include "dialogs/CGoalsDlg.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "dialogs/CGoalList.h"
+#include "dialogs/CImageFile.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/CGoalList.h"
-#include "shell/CImageFile.h"
 
 namespace zel {
 

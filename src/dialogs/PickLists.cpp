@@ -1,13 +1,13 @@
-#include "shell/PickLists.h"
+#include "dialogs/PickLists.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "dialogs/CListEditDlg.h"
+#include "dialogs/SortedListItem.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
-#include "shell/CListEditDlg.h"
-#include "shell/SortedListItem.h"
 #include "store/NamedLists.h"
 
 namespace zel {

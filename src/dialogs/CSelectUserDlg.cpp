@@ -1,15 +1,15 @@
-#include "shell/CSelectUserDlg.h"
+#include "dialogs/CSelectUserDlg.h"
 
 #include <QListWidget>
 #include <QPushButton>
 
+#include "dialogs/IUserHost.h"
+#include "dialogs/SortedListItem.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/IUserHost.h"
-#include "shell/SortedListItem.h"
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"
 #include "store/Users.h"

@@ -1,4 +1,4 @@
-#include "shell/CImageFile.h"
+#include "dialogs/CImageFile.h"
 
 #include <QDir>
 #include <QFile>

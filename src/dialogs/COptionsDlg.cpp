@@ -1,13 +1,13 @@
-#include "shell/COptionsDlg.h"
+#include "dialogs/COptionsDlg.h"
 
 #include <QPushButton>
 
+#include "dialogs/WrapCheckBox.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/WrapCheckBox.h"
 #include "store/RegistryValues.h"
 
 namespace zel {

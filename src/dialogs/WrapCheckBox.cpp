@@ -1,4 +1,4 @@
-#include "shell/WrapCheckBox.h"
+#include "dialogs/WrapCheckBox.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,4 +1,4 @@
-#include "shell/CConfirmDlg.h"
+#include "dialogs/CConfirmDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

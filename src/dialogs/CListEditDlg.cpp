@@ -1,4 +1,4 @@
-#include "shell/CListEditDlg.h"
+#include "dialogs/CListEditDlg.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -6,20 +6,19 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "dialogs/CConfirmDlg.h"
+#include "dialogs/CSelectUserDlg.h"
+#include "dialogs/IUserHost.h"
+#include "dialogs/SortedListItem.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/ResourceIds.h"
-#include "shell/CConfirmDlg.h"
-#include "shell/CSelectUserDlg.h"
-#include "shell/IUserHost.h"
-#include "shell/SortedListItem.h"
 #include "store/CurrentUser.h"
 #include "store/NamedLists.h"
 #include "store/RecordStore.h"
 #include "store/Users.h"
-#include "utilities/BackupRestore.h"
 
 namespace zel {
 
@@ -202,7 +201,10 @@ void CListEditDlg::DeleteUser(const QString& name) {
     // Saved first: one click on the wrong row and a typed "yes" would lose the user for good.
     QString backupPath;
     QString error;
-    switch (DeleteUserWithBackup(Env().store, name, Env().folders.documents, &backupPath, &error)) {
+    // Without the main window there is no one to take the safety copy, so nothing is deleted.
+    const UserDeletion deletion =
+        users_ ? users_->DeleteUser(name, &backupPath, &error) : UserDeletion::NotFound;
+    switch (deletion) {
         case UserDeletion::BackupFailed:
             Env().modal.ShowMessage(
                 QStringLiteral("The user was not deleted: their data could not be saved first.  ") +

@@ -1,4 +1,4 @@
-#include "shell/HelpText.h"
+#include "dialogs/HelpText.h"
 
 #include "store/RegistryValues.h"
 

@@ -1,4 +1,4 @@
-#include "shell/CGoalList.h"
+#include "dialogs/CGoalList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
-#include "shell/CPhotoDlg.h"
+#include "dialogs/CPhotoDlg.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QPushButton>
 
+#include "dialogs/CImageFile.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
 #include "platform/Fonts.h"
 #include "platform/ResourceIds.h"
-#include "shell/CImageFile.h"
 
 namespace zel {
 

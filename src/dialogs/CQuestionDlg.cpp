@@ -1,4 +1,4 @@
-#include "shell/CQuestionDlg.h"
+#include "dialogs/CQuestionDlg.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

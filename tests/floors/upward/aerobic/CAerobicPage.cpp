@@ -1,0 +1,1 @@
+#include "aerobic/CAerobicPage.h"

@@ -1,0 +1,2 @@
+#include "dialogs/CPage.h"
+#include "shell/CMainDlg.h"

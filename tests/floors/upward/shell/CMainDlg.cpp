@@ -1,0 +1,2 @@
+#include "shell/CMainDlg.h"
+#include "aerobic/CAerobicPage.h"

@@ -1,0 +1,2 @@
+#include "strength/StrengthRecords.h"
+#include "strength/CStrengthPage.h"
