@@ -22,7 +22,6 @@
 #include "store/RecordStore.h"
 #include "store/RegistryValues.h"
 #include "store/StoreDatabase.h"
-#include "utilities/Version1Import.h"
 
 namespace zel {
 

@@ -10,6 +10,10 @@
 
 namespace zel {
 
+bool HasVersion1Data(RecordStore& store) {
+    return StoreDatabase::Exists(store, QStringLiteral("ZelUpperBody"));
+}
+
 namespace {
 
 // A set's base ident 106 + 5n; below this it belongs to groups 1 and 2 (database A).

@@ -19,6 +19,10 @@ namespace zel {
 class CurrentUser;
 class RecordStore;
 
+// Whether data of the program's first version is on this store (its ZelUpperBody exists): the
+// start-up notice asks this, and the utilities' import brings the data in.
+bool HasVersion1Data(RecordStore& store);
+
 inline const QString kEarlierUpperBody = QStringLiteral("Zel2UpperBody");
 inline const QString kEarlierLowerBody = QStringLiteral("Zel2LowerBody");
 

@@ -319,10 +319,6 @@ bool NoVersion1Days(RecordStore& store) {
 
 }  // namespace
 
-bool HasVersion1Data(RecordStore& store) {
-    return StoreDatabase::Exists(store, QString::fromLatin1(kVersion1Databases[0]));
-}
-
 const std::vector<ImportRule>& ImportRules(ImportPass pass) {
     static const std::array<std::vector<ImportRule>, 4> tables = {
         BuildRules(ImportPass::StrengthA), BuildRules(ImportPass::StrengthB),

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "overview/EarlierData.h"  // HasVersion1Data
 #include "store/StoreProperty.h"
 
 namespace zel {
@@ -28,8 +29,6 @@ inline constexpr std::array<const char*, 4> kVersion1Databases = {"ZelUpperBody"
 // The notes written for a version-1 record without notes (a small n, unlike the pages').
 inline constexpr const char* kImportNotesDefault = "<Click to add notes>";
 
-// Whether version-1 data is on this store: ZelUpperBody exists. The start-up notice asks this.
-bool HasVersion1Data(RecordStore& store);
 
 enum class ImportPass { StrengthA, StrengthB, Aerobic, Food };
 
