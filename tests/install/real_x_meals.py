@@ -302,25 +302,29 @@ def step(text):
     print("  " + text, flush=True)
 
 
-def with_the_keyboard():
-    step("add with the keyboard")
+def from_the_list_menu(*keys, first_row=False):
+    """With the meal list in focus (on its first row if asked), the menu key and then keys in
+    its menu: Up for Add Meal (the last item of either menu), Down Down for Edit. The meal
+    dialog that opens, with the focus moved on to its protein box."""
     focus_the_meal_list()
+    if first_row:
+        key("Home")
     key("Menu")
     popup_menu()
-    key("Up", "Return")  # Add Meal, the last item of either menu
+    key(*keys, "Return")
     meal_dialog()
     tab_to_the_protein()
+
+
+def with_the_keyboard():
+    step("add with the keyboard")
+    from_the_list_menu("Up")
     type_text("Oatmeal")
     key("Return")
     meal_cell("Oatmeal")
 
     step("cancel with Escape")
-    focus_the_meal_list()
-    key("Menu")
-    popup_menu()
-    key("Up", "Return")  # Add Meal, the last item of either menu
-    meal_dialog()
-    tab_to_the_protein()
+    from_the_list_menu("Up")
     type_text("Nothing")
     key("Escape")
     gone(lambda n: n.getRoleName() == "dialog" and n.name == "Zelmora", what="the cancelled dialog")
@@ -328,12 +332,7 @@ def with_the_keyboard():
         fail("Escape stored the meal")
 
     step("edit with the keyboard")
-    focus_the_meal_list()
-    key("Home", "Menu")
-    popup_menu()
-    key("Down", "Down", "Return")  # Delete, Edit
-    meal_dialog()
-    tab_to_the_protein()
+    from_the_list_menu("Down", "Down", first_row=True)
     key("ctrl+a")
     type_text("Porridge")
     key("Return")
@@ -348,12 +347,7 @@ def with_the_keyboard():
          what="the deleted meal")
 
     step("add one to keep")
-    focus_the_meal_list()
-    key("Menu")
-    popup_menu()
-    key("Up", "Return")  # Add Meal, the last item of either menu
-    meal_dialog()
-    tab_to_the_protein()
+    from_the_list_menu("Up")
     type_text("Kept")
     key("Return")
     meal_cell("Kept")
