@@ -18,6 +18,7 @@
 #include "platform/CUpDownCtrl.h"
 #include "platform/DialogUnits.h"
 #include "platform/Environment.h"
+#include "platform/FitText.h"
 #include "platform/Fonts.h"
 #include "platform/ModalHost.h"
 #include "platform/NumberExchange.h"
@@ -76,32 +77,6 @@ CPickCombo* MakeCombo(QWidget* parent, bool editable, int lastItem, const QFont&
         combo->addItem(QString::number(i));
     combo->setStyleSheet(kComboStyle);
     return combo;
-}
-
-// The narrowest the names are drawn, as a share of their normal width.
-constexpr int kNarrowestStretch = 70;
-
-// The pixels of the edit field that its text may cover: all but its margins and the caret.
-int TextRoom(const QLineEdit* edit) {
-    const QMargins m = edit->textMargins();
-    return edit->contentsRect().width() - m.left() - m.right() - 2 * 2 - 1;
-}
-
-// A long name is drawn narrower, as narrow as it must be to show whole (down to
-// kNarrowestStretch), rather than cut at one end.
-void FitText(QLineEdit* edit, const QFont& normal) {
-    QFont font = normal;
-    const int room = TextRoom(edit);
-    const int width = QFontMetrics(normal).horizontalAdvance(edit->text());
-    if (width > room && room > 0) {
-        int stretch = qMax(kNarrowestStretch, room * 100 / width);
-        font.setStretch(stretch);
-        while (stretch > kNarrowestStretch &&
-               QFontMetrics(font).horizontalAdvance(edit->text()) > room)
-            font.setStretch(--stretch);
-    }
-    if (edit->font() != font)
-        edit->setFont(font);
 }
 
 void Place(QWidget* w, const ColumnDlu& c, int y) {
