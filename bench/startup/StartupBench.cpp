@@ -1,11 +1,15 @@
 // Start-up: from process start to the first paint of the today page, zelmora on a store of 20
-// years, beside a bare Qt program showing one QDialog of the same size (startup_bare_dialog).
+// years, beside a plain Qt program with a seven-tab QTabWidget, five labels and a button in a
+// QDialog of the same size (startup_tabbed_dialog: the figure to read zelmora against), and a
+// bare QDialog of that size (startup_bare_dialog).
 // Each repetition starts a new process; both print their peak resident set at the first paint
 // (counter peak_rss_kB); the program then closes its window as the close box does.
 // BM_BareDialogWithText_FirstPaint is the same bare dialog with one line of text in a label: what
 // drawing any text adds (the font database, one font, its glyphs). Runs offscreen unless
-// QT_QPA_PLATFORM says otherwise. Run with
-//   startup_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// QT_QPA_PLATFORM says otherwise. The repetitions of all programs are interleaved at random
+// (--benchmark_enable_random_interleaving is on unless the command line says otherwise), so that
+// a change in the machine's load falls on every side alike. Run with
+//   startup_bench --benchmark_report_aggregates_only=true
 // ZEL_BENCH_DIR picks the folder of the generated store (default: the temporary folder).
 #include <benchmark/benchmark.h>
 
@@ -15,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
+#include <vector>
 
 #include "UserDataGenerator.h"
 #include "store/RegistryValues.h"
@@ -70,6 +75,15 @@ BENCHMARK(BM_Zelmora_FirstPaint)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+void BM_TabbedDialog_FirstPaint(benchmark::State& state) {
+    Measure(state, gBinDir + QStringLiteral("/startup_tabbed_dialog"), {});
+}
+BENCHMARK(BM_TabbedDialog_FirstPaint)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_BareDialog_FirstPaint(benchmark::State& state) {
     Measure(state, gBinDir + QStringLiteral("/startup_bare_dialog"), {});
 }
@@ -91,7 +105,12 @@ BENCHMARK(BM_BareDialogWithText_FirstPaint)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Interleaved unless asked otherwise: the flag given first is overridden by a later one.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     gBinDir = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
     const QString dir = zel::bench::BenchDir();
     gDataDir = dir + QStringLiteral("/startup");

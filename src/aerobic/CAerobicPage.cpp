@@ -80,7 +80,9 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     : CPage(env, main, parent) {
     setObjectName(QStringLiteral("CAerobicPage"));
     setFont(TahomaFont(8));
+}
 
+void CAerobicPage::CreateControls() {
     QPlainTextEdit* notes = MakeNotesEdit(DluRect(63, 64, 72, 23));
     header_ = std::make_unique<CWorkoutHeader>(
         this,
@@ -148,6 +150,9 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     button2_ = new WrapButton(this);
     button2_->setObjectName(QStringLiteral("button2"));
     button2_->setGeometry(DluRect(72, 123, 64, 17));
+    // Button 1 is the first push button of the main window: the one Enter presses, as when the
+    // window is shown with the page's controls already there.
+    button1_->setDefault(true);
 
     // The fields' names for a screen reader, as their labels read.
     const std::pair<QWidget*, const char*> spoken[] = {
@@ -190,6 +195,26 @@ CAerobicPage::CAerobicPage(Environment& env, IMainWindow& main, QWidget* parent)
     connect(button1_, &QAbstractButton::clicked, this, &CAerobicPage::OnButton1);
     connect(button2_, &QAbstractButton::clicked, this, &CAerobicPage::OnButton2);
     connect(delButton_, &QAbstractButton::clicked, this, &CAerobicPage::OnDelete);
+
+    const QFont small = TahomaFontPixels(kSmallFontPixels);
+    for (QWidget* w : {static_cast<QWidget*>(notes), static_cast<QWidget*>(button1_),
+                       static_cast<QWidget*>(button2_)})
+        w->setFont(small);
+    ratings_->SetFont(small);
+    // What the page holds, in the order the page's start shows it.
+    ShowFields();
+    ShowButtons();
+    header_->SetFormats();
+    distanceUpDown_->SetBuddy(distanceEdit_);
+    distanceUpDown_->SetRange(0, 100);
+    distanceUpDown_->SetWholeNumbers(true);
+    heartRateUpDown_->SetBuddy(heartRateEdit_);
+    heartRateUpDown_->SetRange(0, 250);
+    FillingGuard guard(filling_);
+    ShowPickListItems(exerciseItems_, {exerciseBox_});
+    exerciseBox_->lineEdit()->setCursorPosition(0);
+    ShowPickListItems(courseItems_, {courseBox_});
+    courseBox_->lineEdit()->setCursorPosition(0);
 }
 
 AerobicRecords CAerobicPage::Records() const {
@@ -197,27 +222,23 @@ AerobicRecords CAerobicPage::Records() const {
 }
 
 void CAerobicPage::OnInitDialog() {
-    const QFont small = TahomaFontPixels(kSmallFontPixels);
-    for (QWidget* w : {static_cast<QWidget*>(NotesEdit()), static_cast<QWidget*>(button1_),
-                       static_cast<QWidget*>(button2_)})
-        w->setFont(small);
-    ratings_->SetFont(small);
-
     day_ = Env().clock.Now().date();
     exercise_ = NewExercise(Env().clock.Now());
     ShowFields();
     LoadDay();
-    header_->SetFormats();
-    distanceUpDown_->SetBuddy(distanceEdit_);
-    distanceUpDown_->SetRange(0, 100);
-    distanceUpDown_->SetWholeNumbers(true);
-    heartRateUpDown_->SetBuddy(heartRateEdit_);
-    heartRateUpDown_->SetRange(0, 250);
-    FillExerciseBox();
-    FillCourseBox();
+    if (ControlsMade()) {
+        FillExerciseBox();
+        FillCourseBox();
+        return;
+    }
+    // The lists are read now, as they are when the boxes exist; the boxes take them when made.
+    exerciseItems_ = ReadPickListItems(Env(), kAerobicList);
+    courseItems_ = ReadPickListItems(Env(), kCourseList);
 }
 
 void CAerobicPage::DoDataExchange(DataExchange& dx) {
+    if (!ControlsMade())
+        return;
     header_->Exchange(dx);
     DdxText(dx, exerciseBox_, exercise_.name);
     DdxText(dx, courseBox_, exercise_.course);
@@ -234,6 +255,8 @@ void CAerobicPage::DoDataExchange(DataExchange& dx) {
 }
 
 void CAerobicPage::ShowFields() {
+    if (!ControlsMade())
+        return;
     UpdateData(false);
     // Long names show their beginning.
     exerciseBox_->lineEdit()->setCursorPosition(0);
@@ -270,6 +293,7 @@ bool CAerobicPage::ReadNumbers(double& distance, std::uint16_t& heartRate) {
 }
 
 bool CAerobicPage::SaveCurrentSlot() {
+    EnsureControls();
     double distance = 0.0;
     std::uint16_t heartRate = 0;
     // A number that does not read stops the whole save: nothing is written that was not read,
@@ -338,6 +362,8 @@ void CAerobicPage::paintEvent(QPaintEvent* event) {
 }
 
 bool CAerobicPage::eventFilter(QObject* watched, QEvent* event) {
+    if (!ControlsMade())
+        return CPage::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     const bool exercise = watched == exerciseBox_ || watched == exerciseBox_->lineEdit();
     const bool course = watched == courseBox_ || watched == courseBox_->lineEdit();

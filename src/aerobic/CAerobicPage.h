@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -61,34 +62,113 @@ public:
     // Shows or hides the rating boxes and their labels by ShowBox; run at every paint.
     void ApplyShowBox();
 
-    CDatePicker* DayPicker() const { return header_->DayPicker(); }
-    CImageButton* StartNowButton() const { return header_->StartNowButton(); }
-    QDateTimeEdit* StartPicker() const { return header_->StartPicker(); }
-    CImageButton* EndNowButton() const { return header_->EndNowButton(); }
-    QDateTimeEdit* EndPicker() const { return header_->EndPicker(); }
-    QCheckBox* CompletedBox() const { return header_->CompletedBox(); }
-    CImageButton* DeleteButton() const { return delButton_; }
-    QLabel* TimeLabel() const { return header_->TimeLabel(); }
-    QTimeEdit* ElapsedPicker() const { return header_->ElapsedPicker(); }
-    QLabel* ExerciseLabel() const { return exerciseLabel_; }
-    CPickCombo* ExerciseBox() const { return exerciseBox_; }
-    CImageButton* ExerciseListButton() const { return exerciseList_; }
-    QLabel* CourseLabel() const { return courseLabel_; }
-    CPickCombo* CourseBox() const { return courseBox_; }
-    CImageButton* CourseListButton() const { return courseList_; }
-    QLabel* DistanceLabel() const { return distanceLabel_; }
-    QLineEdit* DistanceEdit() const { return distanceEdit_; }
-    CUpDownCtrl* DistanceUpDown() const { return distanceUpDown_; }
-    QLabel* HeartRateLabel() const { return heartRateLabel_; }
-    QLineEdit* HeartRateEdit() const { return heartRateEdit_; }
-    CUpDownCtrl* HeartRateUpDown() const { return heartRateUpDown_; }
-    QPlainTextEdit* NotesEdit() const { return header_->NotesEdit(); }
-    QLabel* RatingLabel(int row) const { return ratings_->Label(row); }  // row 0..2
-    CPickCombo* RatingBox(int minute) const { return ratings_->Box(minute); }
-    QPushButton* Button1() const { return button1_; }
-    QPushButton* Button2() const { return button2_; }
+    CDatePicker* DayPicker() const {
+        EnsureControls();
+        return header_->DayPicker();
+    }
+    CImageButton* StartNowButton() const {
+        EnsureControls();
+        return header_->StartNowButton();
+    }
+    QDateTimeEdit* StartPicker() const {
+        EnsureControls();
+        return header_->StartPicker();
+    }
+    CImageButton* EndNowButton() const {
+        EnsureControls();
+        return header_->EndNowButton();
+    }
+    QDateTimeEdit* EndPicker() const {
+        EnsureControls();
+        return header_->EndPicker();
+    }
+    QCheckBox* CompletedBox() const {
+        EnsureControls();
+        return header_->CompletedBox();
+    }
+    CImageButton* DeleteButton() const {
+        EnsureControls();
+        return delButton_;
+    }
+    QLabel* TimeLabel() const {
+        EnsureControls();
+        return header_->TimeLabel();
+    }
+    QTimeEdit* ElapsedPicker() const {
+        EnsureControls();
+        return header_->ElapsedPicker();
+    }
+    QLabel* ExerciseLabel() const {
+        EnsureControls();
+        return exerciseLabel_;
+    }
+    CPickCombo* ExerciseBox() const {
+        EnsureControls();
+        return exerciseBox_;
+    }
+    CImageButton* ExerciseListButton() const {
+        EnsureControls();
+        return exerciseList_;
+    }
+    QLabel* CourseLabel() const {
+        EnsureControls();
+        return courseLabel_;
+    }
+    CPickCombo* CourseBox() const {
+        EnsureControls();
+        return courseBox_;
+    }
+    CImageButton* CourseListButton() const {
+        EnsureControls();
+        return courseList_;
+    }
+    QLabel* DistanceLabel() const {
+        EnsureControls();
+        return distanceLabel_;
+    }
+    QLineEdit* DistanceEdit() const {
+        EnsureControls();
+        return distanceEdit_;
+    }
+    CUpDownCtrl* DistanceUpDown() const {
+        EnsureControls();
+        return distanceUpDown_;
+    }
+    QLabel* HeartRateLabel() const {
+        EnsureControls();
+        return heartRateLabel_;
+    }
+    QLineEdit* HeartRateEdit() const {
+        EnsureControls();
+        return heartRateEdit_;
+    }
+    CUpDownCtrl* HeartRateUpDown() const {
+        EnsureControls();
+        return heartRateUpDown_;
+    }
+    QPlainTextEdit* NotesEdit() const {
+        EnsureControls();
+        return header_->NotesEdit();
+    }
+    QLabel* RatingLabel(int row) const {  // row 0..2
+        EnsureControls();
+        return ratings_->Label(row);
+    }
+    CPickCombo* RatingBox(int minute) const {
+        EnsureControls();
+        return ratings_->Box(minute);
+    }
+    QPushButton* Button1() const {
+        EnsureControls();
+        return button1_;
+    }
+    QPushButton* Button2() const {
+        EnsureControls();
+        return button2_;
+    }
 
 protected:
+    void CreateControls() override;
     void OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     void showEvent(QShowEvent* event) override;
@@ -103,7 +183,9 @@ private:
     void EmptyOnlyExercise();
     void FillExerciseBox();
     void FillCourseBox();
+    // Button 1's and Button 2's texts and whether Button 2 shows, kept for when they exist.
     void SetButtons(const QString& text1, const QString& text2, bool show2);
+    void ShowButtons();
     void ShowFields();
     // The distance and heart rate as typed; false (after a message naming the field and its
     // range) when either does not read.
@@ -114,25 +196,31 @@ private:
     int slot_ = 1;
     int count_ = 1;
     AerobicExercise exercise_;
+    std::array<QString, 2> buttonTexts_;
+    bool showButton2_ = true;
+    bool buttonsSet_ = false;
+    // The pick lists as read at the page's start, for its boxes once they are made.
+    QStringList exerciseItems_;
+    QStringList courseItems_;
     // Gone before the page's controls, so their last signals reach nothing.
     std::unique_ptr<CWorkoutHeader> header_;
 
-    CImageButton* delButton_;
-    QLabel* exerciseLabel_;
-    CPickCombo* exerciseBox_;
-    CImageButton* exerciseList_;
-    QLabel* courseLabel_;
-    CPickCombo* courseBox_;
-    CImageButton* courseList_;
-    QLabel* distanceLabel_;
-    QLineEdit* distanceEdit_;
-    CUpDownCtrl* distanceUpDown_;
-    QLabel* heartRateLabel_;
-    QLineEdit* heartRateEdit_;
-    CUpDownCtrl* heartRateUpDown_;
+    CImageButton* delButton_ = nullptr;
+    QLabel* exerciseLabel_ = nullptr;
+    CPickCombo* exerciseBox_ = nullptr;
+    CImageButton* exerciseList_ = nullptr;
+    QLabel* courseLabel_ = nullptr;
+    CPickCombo* courseBox_ = nullptr;
+    CImageButton* courseList_ = nullptr;
+    QLabel* distanceLabel_ = nullptr;
+    QLineEdit* distanceEdit_ = nullptr;
+    CUpDownCtrl* distanceUpDown_ = nullptr;
+    QLabel* heartRateLabel_ = nullptr;
+    QLineEdit* heartRateEdit_ = nullptr;
+    CUpDownCtrl* heartRateUpDown_ = nullptr;
     std::unique_ptr<CRatingBoxes> ratings_;
-    QPushButton* button1_;
-    QPushButton* button2_;
+    QPushButton* button1_ = nullptr;
+    QPushButton* button2_ = nullptr;
 };
 
 }  // namespace zel

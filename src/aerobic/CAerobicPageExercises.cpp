@@ -41,9 +41,18 @@ bool CAerobicPage::Report(AerobicOutcome outcome, const AerobicRecords& records,
 }
 
 void CAerobicPage::SetButtons(const QString& text1, const QString& text2, bool show2) {
-    button1_->setText(text1);
-    button2_->setText(text2);
-    button2_->setVisible(show2);
+    buttonTexts_ = {text1, text2};
+    showButton2_ = show2;
+    buttonsSet_ = true;
+    ShowButtons();
+}
+
+void CAerobicPage::ShowButtons() {
+    if (!ControlsMade() || !buttonsSet_)
+        return;
+    button1_->setText(buttonTexts_[0]);
+    button2_->setText(buttonTexts_[1]);
+    button2_->setVisible(showButton2_);
 }
 
 void CAerobicPage::LoadDay() {
@@ -53,7 +62,8 @@ void CAerobicPage::LoadDay() {
         Env().modal.ShowMessage(records.LastError());
         return;
     }
-    day_ = DayPicker()->date();
+    if (ControlsMade())
+        day_ = header_->DayPicker()->date();
     StoreRecord record;
     const AerobicOutcome found = records.FindDayRecord(day_, record);
     if (found == AerobicOutcome::Done) {

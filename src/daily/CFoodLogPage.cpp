@@ -106,6 +106,9 @@ CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent)
     : CPage(env, main, parent) {
     setObjectName(QStringLiteral("CFoodLogPage"));
     setFont(TahomaFont(8));
+}
+
+void CFoodLogPage::CreateControls() {
     const QFont small = TahomaFontPixels(kSmallFontPixels);
 
     dayPicker_ = new CDatePicker(this);
@@ -145,14 +148,16 @@ CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent)
     // tenths, and each step puts position x 0.1 into the field.
     bodyFatTenths_ = new QLineEdit(this);
     bodyFatTenths_->hide();
-    UpDown(Measure::BodyFat)->SetBuddy(bodyFatTenths_);
-    connect(Field(Measure::BodyFat), &QLineEdit::textChanged, this, [this](const QString& text) {
+    upDowns_[static_cast<int>(Measure::BodyFat)]->SetBuddy(bodyFatTenths_);
+    connect(fields_[static_cast<int>(Measure::BodyFat)], &QLineEdit::textChanged, this, [this](const QString& text) {
         double v = 0;
         if (ParseNumber(text, &v))
             bodyFatTenths_->setText(QString::number(std::lround(v * 10)));
     });
-    connect(UpDown(Measure::BodyFat), &CUpDownCtrl::stepped, this,
-            [this](int pos) { Field(Measure::BodyFat)->setText(FormatNumber(pos * 0.1)); });
+    connect(upDowns_[static_cast<int>(Measure::BodyFat)], &CUpDownCtrl::stepped, this,
+            [this](int pos) {
+                fields_[static_cast<int>(Measure::BodyFat)]->setText(FormatNumber(pos * 0.1));
+            });
 
     auto* slash = new QLabel(QStringLiteral("/"), this);
     slash->setGeometry(DluRect(38, 31, 3, 8));
@@ -201,6 +206,15 @@ CFoodLogPage::CFoodLogPage(Environment& env, IMainWindow& main, QWidget* parent)
     }
 
     connect(dayPicker_, &QDateTimeEdit::dateChanged, this, [this] { OnDayChanged(); });
+
+    list_->SetColumns({{QStringLiteral("Time"), 36, Qt::AlignLeft},
+                       {QStringLiteral("Protein"), 47, Qt::AlignLeft},
+                       {QStringLiteral("Carb"), 47, Qt::AlignLeft},
+                       {QStringLiteral("Veg"), 46, Qt::AlignLeft},
+                       {QStringLiteral("Other"), 46, Qt::AlignLeft}});
+    dayPicker_->setDisplayFormat(QStringLiteral("M/d/yy"));
+    ShowValues();
+    ShowMeals();
 }
 
 FoodRecords CFoodLogPage::Records() const {
@@ -208,12 +222,6 @@ FoodRecords CFoodLogPage::Records() const {
 }
 
 void CFoodLogPage::OnInitDialog() {
-    list_->SetColumns({{QStringLiteral("Time"), 36, Qt::AlignLeft},
-                       {QStringLiteral("Protein"), 47, Qt::AlignLeft},
-                       {QStringLiteral("Carb"), 47, Qt::AlignLeft},
-                       {QStringLiteral("Veg"), 46, Qt::AlignLeft},
-                       {QStringLiteral("Other"), 46, Qt::AlignLeft}});
-    dayPicker_->setDisplayFormat(QStringLiteral("M/d/yy"));
     day_ = Env().clock.Now().date();
     ShowValues();
     LoadTheDay();
@@ -252,7 +260,7 @@ void CFoodLogPage::LoadTheDay() {
         ShowMessages(records);
         return;
     }
-    {
+    if (ControlsMade()) {
         DataExchange dx(true);
         DdxDateTime(dx, dayPicker_, day_);
     }
@@ -266,7 +274,9 @@ void CFoodLogPage::LoadTheDay() {
 }
 
 void CFoodLogPage::ReadTheDay() {
-    list_->DeleteAllItems();
+    listedMeals_.clear();
+    if (ControlsMade())
+        list_->DeleteAllItems();
     FoodRecords records = Records();
     FoodDay day;
     const FoodOutcome read = records.ReadDay(day_, day);
@@ -279,11 +289,21 @@ void CFoodLogPage::ReadTheDay() {
         return;
     }
     shown_ = day;
+    listedMeals_ = day.meals;
+    // A failed read leaves the counts as they were.
+    counts_ = {0, 0, 0};
+    for (const Meal& meal : listedMeals_) {
+        counts_[0] += meal.protein.isEmpty() ? 0 : 1;
+        counts_[1] += meal.carbohydrate.isEmpty() ? 0 : 1;
+        counts_[2] += meal.vegetable.isEmpty() ? 0 : 1;
+    }
     ShowValues();
     ShowMeals();
 }
 
 void CFoodLogPage::ShowValues() {
+    if (!ControlsMade())
+        return;
     FillingGuard guard(filling_);
     {
         DataExchange dx(false);
@@ -291,7 +311,7 @@ void CFoodLogPage::ShowValues() {
     }
     const DayMeasurements& m = shown_.measurements;
     for (const MeasureInfo& info : kMeasures) {
-        if (QLineEdit* edit = Field(info.measure)) {
+        if (QLineEdit* edit = fields_[static_cast<int>(info.measure)]) {
             const QString text = ShownNumber(info, m[info.measure]);
             if (edit->text() != text)
                 edit->setText(text);
@@ -305,22 +325,20 @@ void CFoodLogPage::ShowValues() {
 }
 
 void CFoodLogPage::ShowMeals() {
-    int counts[3] = {0, 0, 0};
-    for (const Meal& meal : shown_.meals) {
+    if (!ControlsMade())
+        return;
+    for (const Meal& meal : listedMeals_)
         list_->AddRow(
             {MealTimeText(meal.time), meal.protein, meal.carbohydrate, meal.vegetable, meal.other});
-        counts[0] += meal.protein.isEmpty() ? 0 : 1;
-        counts[1] += meal.carbohydrate.isEmpty() ? 0 : 1;
-        counts[2] += meal.vegetable.isEmpty() ? 0 : 1;
-    }
     for (int i = 0; i < 3; ++i)
-        counters_[i]->setText(QString::number(counts[i]));
+        counters_[i]->setText(QString::number(counts_[i]));
 }
 
 bool CFoodLogPage::SaveMeasurements() {
+    EnsureControls();
     DayMeasurements m;
     for (const MeasureInfo& info : kMeasures) {
-        if (QLineEdit* edit = Field(info.measure)) {
+        if (QLineEdit* edit = fields_[static_cast<int>(info.measure)]) {
             double v = 0;
             const bool number = ParseNumber(edit->text(), &v);
             const bool whole = info.decimals > 0 || v == std::trunc(v);
@@ -378,7 +396,7 @@ void CFoodLogPage::AddMeal() {
 }
 
 void CFoodLogPage::EditSelectedMeal() {
-    const int slot = list_->SelectedRow() + 1;
+    const int slot = MealList()->SelectedRow() + 1;
     FoodRecords records = Records();
     FoodDay day;
     const FoodOutcome read = records.ReadDay(day_, day);
@@ -403,7 +421,7 @@ void CFoodLogPage::EditSelectedMeal() {
 void CFoodLogPage::DeleteSelectedMeal() {
     // No question: the meal goes at once.
     FoodRecords records = Records();
-    records.DeleteMeal(day_, list_->SelectedRow() + 1);
+    records.DeleteMeal(day_, MealList()->SelectedRow() + 1);
     ShowMessages(records);
     ReadTheDay();
 }

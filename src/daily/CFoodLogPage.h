@@ -51,22 +51,53 @@ public:
     void EditSelectedMeal();
     void DeleteSelectedMeal();
 
-    CDatePicker* DayPicker() const { return dayPicker_; }
-    QLineEdit* Field(Measure m) const { return fields_[static_cast<int>(m)]; }
+    CDatePicker* DayPicker() const {
+        EnsureControls();
+        return dayPicker_;
+    }
+    QLineEdit* Field(Measure m) const {
+        EnsureControls();
+        return fields_[static_cast<int>(m)];
+    }
     // Every numeric field has one, body fat's in tenths of a percent.
-    CUpDownCtrl* UpDown(Measure m) const { return upDowns_[static_cast<int>(m)]; }
-    CPickCombo* SleepQualityList() const { return sleepQuality_; }
-    CPickCombo* FeelingList() const { return feeling_; }
-    QPlainTextEdit* NotesEdit() const { return notesEdit_; }
-    CContextListCtrl* MealList() const { return list_; }
-    QLabel* ProteinCount() const { return counters_[0]; }
-    QLabel* CarbCount() const { return counters_[1]; }
-    QLabel* VegCount() const { return counters_[2]; }
+    CUpDownCtrl* UpDown(Measure m) const {
+        EnsureControls();
+        return upDowns_[static_cast<int>(m)];
+    }
+    CPickCombo* SleepQualityList() const {
+        EnsureControls();
+        return sleepQuality_;
+    }
+    CPickCombo* FeelingList() const {
+        EnsureControls();
+        return feeling_;
+    }
+    QPlainTextEdit* NotesEdit() const {
+        EnsureControls();
+        return notesEdit_;
+    }
+    CContextListCtrl* MealList() const {
+        EnsureControls();
+        return list_;
+    }
+    QLabel* ProteinCount() const {
+        EnsureControls();
+        return counters_[0];
+    }
+    QLabel* CarbCount() const {
+        EnsureControls();
+        return counters_[1];
+    }
+    QLabel* VegCount() const {
+        EnsureControls();
+        return counters_[2];
+    }
 
     // "h:mmt": 8:05A, 12:30P (the letter from the locale's AM and PM texts).
     static QString MealTimeText(const QTime& time);
 
 protected:
+    void CreateControls() override;
     void OnInitDialog() override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,16 +111,20 @@ private:
 
     QDate day_;
     FoodDay shown_;
+    // The meals of the last read, and the counts of their protein, carbohydrate and vegetable
+    // items: what the list and the counters show once they exist.
+    std::vector<Meal> listedMeals_;
+    std::array<int, 3> counts_{};
     bool editingNotes_ = false;
 
-    CDatePicker* dayPicker_;
+    CDatePicker* dayPicker_ = nullptr;
     std::array<QLineEdit*, kMeasureCount> fields_{};
     std::array<CUpDownCtrl*, kMeasureCount> upDowns_{};
-    QLineEdit* bodyFatTenths_;  // the body-fat arrows' hidden buddy
-    CPickCombo* sleepQuality_;
-    CPickCombo* feeling_;
-    QPlainTextEdit* notesEdit_;
-    CContextListCtrl* list_;
+    QLineEdit* bodyFatTenths_ = nullptr;  // the body-fat arrows' hidden buddy
+    CPickCombo* sleepQuality_ = nullptr;
+    CPickCombo* feeling_ = nullptr;
+    QPlainTextEdit* notesEdit_ = nullptr;
+    CContextListCtrl* list_ = nullptr;
     std::array<QLabel*, 3> counters_{};
 };
 

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QResource>
@@ -26,19 +28,54 @@ bool IsProgramPicture(const QString& path, const QString& fileName) {
     return file.open(QIODevice::ReadOnly) && file.readAll() == own.uncompressedData();
 }
 
-// The program's own picture drawn from its drawing at the device's scale, at the picture
-// file's size and on its white.
-bool DrawProgramPicture(QPainter& painter, const QString& fileName, int x, int y) {
-    const QString own = QStringLiteral(":/pictures/") + fileName;
-    const QSize size = QImageReader(own).size();
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QString drawing =
-        QStringLiteral(":/pictures/") + QFileInfo(fileName).completeBaseName() + ".svg";
-    const QPixmap picture = RenderSvg(drawing, size, ratio, Qt::white);
-    if (picture.isNull())
-        return false;
-    painter.drawPixmap(QPoint(x, y), picture);
-    return true;
+// A picture as last drawn, kept while its file stays the same: paints do not read the disk.
+struct KeptPicture {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    qreal ratio = 0;
+    QPixmap own;       // the program's own, from its drawing at the device's scale
+    CImageFile file;   // else the file's image, as it is
+
+    bool Drawn() const { return !own.isNull() || file.IsLoaded(); }
+    void Draw(QPainter& painter, int x, int y) const {
+        if (!own.isNull())
+            painter.drawPixmap(QPoint(x, y), own);
+        else
+            file.Draw(painter, x, y);
+    }
+};
+
+// Pictures above this many pixels are decoded at each paint rather than held for the whole run.
+constexpr qint64 kMaxKeptPixels = 1024 * 1024;
+
+QHash<QString, KeptPicture>& KeptPictures() {
+    static QHash<QString, KeptPicture> kept;
+    return kept;
+}
+
+// The picture of fileName at path, decoded once for as long as the file keeps its size and
+// time and the device its scale.
+KeptPicture Picture(const QString& path, const QString& fileName, qreal ratio) {
+    const QFileInfo info(path);
+    KeptPicture& kept = KeptPictures()[fileName];
+    if (info.isFile() && kept.path == path && kept.size == info.size() &&
+        kept.modified == info.lastModified() && kept.ratio == ratio)
+        return kept;
+    KeptPicture picture{path, info.size(), info.lastModified(), ratio, {}, {}};
+    if (IsProgramPicture(path, fileName)) {
+        const QString drawing =
+            QStringLiteral(":/pictures/") + QFileInfo(fileName).completeBaseName() + ".svg";
+        picture.own = RenderSvg(drawing, QImageReader(QStringLiteral(":/pictures/") + fileName).size(),
+                                ratio, Qt::white);
+    }
+    if (picture.own.isNull())
+        picture.file.Load(path);
+    const qint64 pixels = picture.own.isNull()
+                              ? qint64{picture.file.Width()} * picture.file.Height()
+                              : qint64{picture.own.width()} * picture.own.height();
+    kept = picture.Drawn() && pixels <= kMaxKeptPixels ? picture : KeptPicture{};
+    return picture;
 }
 }  // namespace
 
@@ -84,13 +121,11 @@ void CImageFile::Draw(QPainter& painter, int x, int y, int width, int height) co
 
 bool DrawPictureFile(QPainter& painter, const Folders& folders, const QString& fileName, int x,
                      int y) {
-    const QString path = PictureFilePath(folders, fileName);
-    if (IsProgramPicture(path, fileName) && DrawProgramPicture(painter, fileName, x, y))
-        return true;
-    CImageFile file;
-    if (!file.Load(path))
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const KeptPicture picture = Picture(PictureFilePath(folders, fileName), fileName, ratio);
+    if (!picture.Drawn())
         return false;
-    file.Draw(painter, x, y);
+    picture.Draw(painter, x, y);
     return true;
 }
 

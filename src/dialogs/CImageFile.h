@@ -1,6 +1,6 @@
 // One picture file decoded from disk (.bmp, .jpg and whatever else Qt's image reader knows), for
-// the photo view, the goals and add-meal dialogs and the today page. Decoded afresh by each
-// Load; nothing is cached between paints.
+// the photo view, the goals and add-meal dialogs and the today page. A CImageFile decodes afresh
+// at each Load; DrawPictureFile keeps what it decoded while the file stays the same.
 //
 // The picture files (today.bmp, workout.bmp, food.bmp, goals.bmp, picture.jpg) are looked up in
 // the data folder first, then in the program's folder, then in share/zelmora beside the
@@ -39,8 +39,10 @@ private:
     QImage image_;
 };
 
-// Loads the picture and draws it at its natural size; false (nothing drawn) when it is missing
-// or cannot be decoded. A picture file that is still the program's own (today.bmp, workout.bmp,
+// Draws the picture at its natural size; false (nothing drawn) when it is missing or cannot be
+// decoded. It is decoded once and kept for as long as the file keeps its size and modification
+// time (a picture replaced while the program runs shows at the next paint); a picture above a
+// million pixels is decoded at each paint instead of being held. A picture file that is still the program's own (today.bmp, workout.bmp,
 // food.bmp, goals.bmp as built) is drawn from its drawing instead, sharp at the window's scale;
 // any other file, the user's own, as it is.
 bool DrawPictureFile(QPainter& painter, const Folders& folders, const QString& fileName, int x,

@@ -1,5 +1,7 @@
 // A page of the main window: a modeless child dialog, created once and then only shown or
-// hidden. Each data page keeps its own current date.
+// hidden. Each data page keeps its own current date. A page loads its data when it is created,
+// but makes its controls only at its first show (or when one of them is first asked for): the
+// start shows the today page without building the controls of the pages behind it.
 #pragma once
 
 #include <QDate>
@@ -38,7 +40,15 @@ public:
     // A command of the page's toolbar.
     virtual void OnCommand(int) {}
 
+    void setVisible(bool visible) override;
+
 protected:
+    // Makes the page's controls and shows in them what the page holds; runs once.
+    virtual void CreateControls() {}
+    // The accessors of controls call it: what is asked for exists.
+    void EnsureControls() const;
+    bool ControlsMade() const { return controlsMade_; }
+
     // The notes field of a data page at rect: its scroll bar always shown, Tab moving on, and
     // its events passed to the page's eventFilter (where the placeholder goes on focus).
     QPlainTextEdit* MakeNotesEdit(const QRect& rect);
@@ -50,6 +60,7 @@ protected:
 private:
     IMainWindow& main_;
     QDate givenDate_;
+    mutable bool controlsMade_ = false;
 };
 
 }  // namespace zel

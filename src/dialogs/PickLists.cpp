@@ -14,15 +14,21 @@ namespace zel {
 
 void FillPickList(Environment& env, const QString& listName,
                   const std::vector<QComboBox*>& combos) {
-    std::vector<QString> shown;
-    for (QComboBox* combo : combos)
-        shown.push_back(combo->currentText());
+    ShowPickListItems(ReadPickListItems(env, listName), combos);
+}
 
+QStringList ReadPickListItems(Environment& env, const QString& listName) {
     EnsureNamedList(env.store, listName);
     QStringList items = ReadListItems(env.store, listName, kListReadLimit);
     // The drop-downs sort what they are given.
     std::sort(items.begin(), items.end(), ListTextLess);
+    return items;
+}
 
+void ShowPickListItems(const QStringList& items, const std::vector<QComboBox*>& combos) {
+    std::vector<QString> shown;
+    for (QComboBox* combo : combos)
+        shown.push_back(combo->currentText());
     for (size_t i = 0; i < combos.size(); ++i) {
         QComboBox* combo = combos[i];
         const QSignalBlocker block(combo);

@@ -48,7 +48,10 @@ CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    CGraphPainter::ResetSlots(pointSlots_);
+}
 
+void CReportsPage::CreateControls() {
     kindBox_ = MakeDropDownList(this, 0, 1, 64, 140);
     kindBox_->setObjectName(QStringLiteral("reportKind"));
     kindBox_->setAccessibleName(QStringLiteral("Report"));
@@ -88,18 +91,19 @@ CReportsPage::CReportsPage(Environment& env, IMainWindow& main, QWidget* parent)
         });
     }
     connect(filterBox_, &QComboBox::currentIndexChanged, this, &CReportsPage::OnFilterChanged);
-    CGraphPainter::ResetSlots(pointSlots_);
 }
 
 void CReportsPage::OnKindChanged() {
     HidePopup();
     filterNames_.Reset();
+    filter_.clear();
+    if (!ControlsMade())
+        return;
     {
         FillingGuard guard(filling_);
         filterBox_->clear();
         filterBox_->addItem(QString());
     }
-    filter_.clear();
     ShowKindBoxes();
     update();
 }

@@ -18,10 +18,22 @@ class CReportsPage : public CPage {
 public:
     CReportsPage(Environment& env, IMainWindow& main, QWidget* parent);
 
-    CPickCombo* KindBox() const { return kindBox_; }
-    CPickCombo* PeriodBox() const { return periodBox_; }
-    CPickCombo* SetBox() const { return setBox_; }
-    CPickCombo* FilterBox() const { return filterBox_; }
+    CPickCombo* KindBox() const {
+        EnsureControls();
+        return kindBox_;
+    }
+    CPickCombo* PeriodBox() const {
+        EnsureControls();
+        return periodBox_;
+    }
+    CPickCombo* SetBox() const {
+        EnsureControls();
+        return setBox_;
+    }
+    CPickCombo* FilterBox() const {
+        EnsureControls();
+        return filterBox_;
+    }
 
     // What the last paint drew, and the slots it filled.
     const ReportSeries& LastSeries() const { return series_; }
@@ -40,6 +52,7 @@ public:
     void StylusDown(const QPoint& at);
 
 protected:
+    void CreateControls() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -53,10 +66,10 @@ private:
     void ReportError();
     void HidePopup();
 
-    CPickCombo* kindBox_;
-    CPickCombo* periodBox_;
-    CPickCombo* setBox_;
-    CPickCombo* filterBox_;
+    CPickCombo* kindBox_ = nullptr;
+    CPickCombo* periodBox_ = nullptr;
+    CPickCombo* setBox_ = nullptr;
+    CPickCombo* filterBox_ = nullptr;
 
     QString filter_;
     ExerciseFilterNames filterNames_;

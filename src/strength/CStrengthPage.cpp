@@ -54,7 +54,10 @@ CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* paren
                              BodyRegion region)
     : CPage(env, main, parent), region_(region) {
     setFont(TahomaFont(8));
+}
 
+void CStrengthPage::CreateControls() {
+    const BodyRegion region = region_;
     QPlainTextEdit* notes = MakeNotesEdit(DluRect(2, 16, 72, 29));
     header_ = std::make_unique<CWorkoutHeader>(
         this,
@@ -97,6 +100,17 @@ CStrengthPage::CStrengthPage(Environment& env, IMainWindow& main, QWidget* paren
     });
     connect(header_.get(), &CWorkoutHeader::timeChanged, this, &CStrengthPage::OnTimeChanged);
     connect(CompletedBox(), &QAbstractButton::clicked, this, [this] { OnCompletedClicked(); });
+
+    header_->SetFormats();
+    notes->setFont(TahomaFontPixels(kListFontPixels));
+    list_->setFont(TahomaFontPixels(kListFontPixels));
+    list_->SetColumns({{QStringLiteral("Exercise"), 99, Qt::AlignLeft},
+                       {QStringLiteral("Rep"), 29, Qt::AlignRight},
+                       {QStringLiteral("Wt"), 37, Qt::AlignRight},
+                       {QStringLiteral("Rest"), 31, Qt::AlignRight},
+                       {QStringLiteral("Int"), 25, Qt::AlignLeft}});
+    UpdateData(false);
+    ShowSets();
 }
 
 StrengthRecords CStrengthPage::Records() const {
@@ -105,20 +119,14 @@ StrengthRecords CStrengthPage::Records() const {
 
 void CStrengthPage::OnInitDialog() {
     day_ = Env().clock.Now().date();
-    header_->SetFormats();
-    NotesEdit()->setFont(TahomaFontPixels(kListFontPixels));
-    list_->setFont(TahomaFontPixels(kListFontPixels));
-    list_->SetColumns({{QStringLiteral("Exercise"), 99, Qt::AlignLeft},
-                       {QStringLiteral("Rep"), 29, Qt::AlignRight},
-                       {QStringLiteral("Wt"), 37, Qt::AlignRight},
-                       {QStringLiteral("Rest"), 31, Qt::AlignRight},
-                       {QStringLiteral("Int"), 25, Qt::AlignLeft}});
     start_ = end_ = WallClock(Env().clock.Now());
     UpdateData(false);
     Refresh();
 }
 
 void CStrengthPage::DoDataExchange(DataExchange& dx) {
+    if (!ControlsMade())
+        return;
     header_->Exchange(dx);
 }
 
@@ -144,7 +152,8 @@ void CStrengthPage::Refresh() {
 }
 
 void CStrengthPage::Load() {
-    list_->DeleteAllItems();
+    if (ControlsMade())
+        list_->DeleteAllItems();
     listed_ = RecordedSets{};
     StrengthRecords records = Records();
     WorkoutHeader header;
@@ -165,6 +174,12 @@ void CStrengthPage::Load() {
         Report(listed, records, QStringLiteral("Error accessing database"));
         return;
     }
+    ShowSets();
+}
+
+void CStrengthPage::ShowSets() {
+    if (!ControlsMade())
+        return;
     for (const RecordedSet& row : listed_.rows) {
         const StrengthSet& s = row.values;
         list_->AddRow({s.exercise, s.reps, QString::asprintf("%.1f", s.weight), s.rest,
@@ -181,6 +196,8 @@ void CStrengthPage::Report(RecordOutcome outcome, const StrengthRecords& records
 }
 
 bool CStrengthPage::SaveHeader() {
+    // What is written passes through the controls, as the user's own change does.
+    EnsureControls();
     UpdateData(true);
     StrengthRecords records = Records();
     const RecordOutcome written =
@@ -257,14 +274,14 @@ void CStrengthPage::OpenBodyPart(int exerciseType) {
 }
 
 void CStrengthPage::EditSelectedGroup() {
-    const int row = list_->SelectedRow();
+    const int row = SetList()->SelectedRow();
     if (row < 0)
         return;
     OpenBodyPart(ExerciseTypeOf(region_, listed_.GroupOfRow(row + 1)));
 }
 
 void CStrengthPage::DeleteSelectedGroup() {
-    const int row = list_->SelectedRow();
+    const int row = SetList()->SelectedRow();
     if (row < 0)
         return;
     if (CQuestionDlg::Ask(Env(), kDeleteQuestion, this) != 1)
@@ -297,7 +314,7 @@ void CStrengthPage::hideEvent(QHideEvent* event) {
 }
 
 bool CStrengthPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == NotesEdit()) {
+    if (ControlsMade() && watched == header_->NotesEdit()) {
         if (event->type() == QEvent::FocusIn) {
             editingNotes_ = true;
         } else if (event->type() == QEvent::FocusOut && editingNotes_) {

@@ -57,18 +57,49 @@ public:
     // Opens the set grid for this page's day and one body part (1101..1206).
     void OpenBodyPart(int exerciseType);
 
-    CDatePicker* DayPicker() const { return header_->DayPicker(); }
-    QDateTimeEdit* StartPicker() const { return header_->StartPicker(); }
-    QDateTimeEdit* EndPicker() const { return header_->EndPicker(); }
-    QTimeEdit* ElapsedPicker() const { return header_->ElapsedPicker(); }
-    CImageButton* StartNowButton() const { return header_->StartNowButton(); }
-    CImageButton* EndNowButton() const { return header_->EndNowButton(); }
-    QCheckBox* CompletedBox() const { return header_->CompletedBox(); }
-    QPlainTextEdit* NotesEdit() const { return header_->NotesEdit(); }
-    QLabel* TimeLabel() const { return header_->TimeLabel(); }
-    CContextListCtrl* SetList() const { return list_; }
+    CDatePicker* DayPicker() const {
+        EnsureControls();
+        return header_->DayPicker();
+    }
+    QDateTimeEdit* StartPicker() const {
+        EnsureControls();
+        return header_->StartPicker();
+    }
+    QDateTimeEdit* EndPicker() const {
+        EnsureControls();
+        return header_->EndPicker();
+    }
+    QTimeEdit* ElapsedPicker() const {
+        EnsureControls();
+        return header_->ElapsedPicker();
+    }
+    CImageButton* StartNowButton() const {
+        EnsureControls();
+        return header_->StartNowButton();
+    }
+    CImageButton* EndNowButton() const {
+        EnsureControls();
+        return header_->EndNowButton();
+    }
+    QCheckBox* CompletedBox() const {
+        EnsureControls();
+        return header_->CompletedBox();
+    }
+    QPlainTextEdit* NotesEdit() const {
+        EnsureControls();
+        return header_->NotesEdit();
+    }
+    QLabel* TimeLabel() const {
+        EnsureControls();
+        return header_->TimeLabel();
+    }
+    CContextListCtrl* SetList() const {
+        EnsureControls();
+        return list_;
+    }
 
 protected:
+    void CreateControls() override;
     void OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     void showEvent(QShowEvent* event) override;
@@ -81,6 +112,8 @@ private:
     void OnDayChanged();
     // Reads the controls and writes the header; false (after a message) when it could not.
     bool SaveHeader();
+    // The recorded sets of the last load into the list.
+    void ShowSets();
     void PassHeaderOn();
     void DeleteSelectedGroup();
     void EditSelectedGroup();
@@ -99,7 +132,7 @@ private:
 
     // Gone before the page's controls, so their last signals reach nothing.
     std::unique_ptr<CWorkoutHeader> header_;
-    CContextListCtrl* list_;
+    CContextListCtrl* list_ = nullptr;
 };
 
 }  // namespace zel

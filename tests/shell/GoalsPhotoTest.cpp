@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -218,6 +220,26 @@ TEST(GoalsAndAbout, PicturesAndTexts) {
     EXPECT_EQ(logo->size(), QSize(32, 35));
     EXPECT_GT(logo->x(), about.width() / 2);
     EXPECT_FALSE(logo->pixmap().isNull());
+}
+
+TEST(GoalsAndAbout, APictureReplacedWhileTheProgramRunsIsDrawnAnewAtTheNextPaint) {
+    // A picture is decoded once and kept: the copy kept must not outlive the file it came from,
+    // even one of the same size (a bitmap of the same dimensions).
+    test::UiEnv u;
+    const QString path = QDir(u.env().folders.program).filePath("goals.bmp");
+    SavePicture(u.env().folders.program, "goals.bmp", QSize(16, 16), QColor(0, 160, 0));
+    CGoalsDlg goals(u.env(), nullptr);
+    EXPECT_EQ(Grab(goals).pixelColor(12, 7), QColor(0, 160, 0));
+    const qint64 size = QFileInfo(path).size();
+    SavePicture(u.env().folders.program, "goals.bmp", QSize(16, 16), QColor(160, 0, 0));
+    ASSERT_EQ(QFileInfo(path).size(), size);
+    // Later than the first, whatever the file system's clock granularity.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(Grab(goals).pixelColor(12, 7), QColor(160, 0, 0));
 }
 
 }  // namespace
