@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "platform/Environment.h"
-#include "shell/CImageFile.h"
+#include "dialogs/CImageFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "journeys/Journey.h"
 #include "shell/CMainDlg.h"
-#include "shell/IMainWindow.h"
+#include "dialogs/IMainWindow.h"
 #include "store/CurrentUser.h"
 #include "strength/StrengthRecords.h"
 
