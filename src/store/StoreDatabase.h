@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,11 @@ public:
     // The current record then holds exactly record's properties; the position stays on it.
     bool ReplaceCurrent(const StoreRecord& record);
     bool DeleteCurrent();
+
+    // Reads every record from the first whose sort value is at least from's on, in the walk
+    // order, with one statement stepping and one read lock, until visit returns false. The
+    // cursor ends at the end. False when a record does not decode or a read fails (LastError()).
+    bool WalkFrom(const StoreProperty& from, const std::function<bool(const StoreRecord&)>& visit);
 
     // Which side of CopyRecordsTo failed.
     enum class CopyOutcome { Copied, SourceFailed, TargetFailed };

@@ -22,6 +22,44 @@ private:
 
 }  // namespace
 
+bool StoreDatabase::WalkFrom(const StoreProperty& from,
+                             const std::function<bool(const StoreRecord&)>& visit) {
+    if (!CheckOpen())
+        return false;
+    lastError_.clear();
+    LandAtEnd();
+    if (!SeekKey(from))
+        return true;  // a key of another kind finds nothing, as a seek does
+    Stmt walk;
+    if (sqlite3_prepare_v2(store_.Handle(),
+                           "SELECT props FROM records WHERE db = ?1 AND sort_value >= ?2 "
+                           "ORDER BY sort_value, id",
+                           -1, walk.Out(), nullptr) != SQLITE_OK) {
+        lastError_ = ReadFailure(store_, QStringLiteral("cannot read %1").arg(name_), true);
+        return false;
+    }
+    sqlite3_bind_int64(walk, 1, *dbId_);
+    Bind(walk, 2, pos_->key);
+    StoreRecord record;  // reused: the decoder keeps the texts it already holds
+    int row;
+    while ((row = sqlite3_step(walk)) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(walk, 0));
+        if (!PropCodec::Decode(bytes, static_cast<std::size_t>(sqlite3_column_bytes(walk, 0)),
+                               record)) {
+            lastError_ =
+                ReadFailure(store_, QStringLiteral("database %1 is damaged").arg(name_), false);
+            return false;
+        }
+        if (!visit(record))
+            return true;
+    }
+    if (row != SQLITE_DONE) {
+        lastError_ = ReadFailure(store_, QStringLiteral("cannot read %1").arg(name_), true);
+        return false;
+    }
+    return true;
+}
+
 StoreDatabase::CopyOutcome StoreDatabase::CopyRecordsTo(StoreDatabase* target,
                                                         std::optional<std::int64_t>* damagedKey) {
     if (!CheckOpen())
