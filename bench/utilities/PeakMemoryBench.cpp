@@ -28,6 +28,18 @@
 
 namespace zel::bench {
 
+namespace {
+
+// Answers every question with OK and keeps nothing, as the command line's host keeps nothing: a
+// host that logs each step would grow with the data itself.
+class QuietHost : public UtilityHost {
+public:
+    void Message(const QString&) override {}
+    bool Confirm(const QString&, bool) override { return true; }
+};
+
+}  // namespace
+
 int RunPeakChild(const char* operation, const char* storePath, const char* documentsDir) {
     QString error;
     std::unique_ptr<RecordStore> store = RecordStore::Open(
@@ -36,8 +48,7 @@ int RunPeakChild(const char* operation, const char* storePath, const char* docum
         return 2;
     const QString docs = QString::fromLocal8Bit(documentsDir);
     const std::string op = operation;
-    RecordingHost host;
-    host.AnswerOk();
+    QuietHost host;
     bool ok = false;
     if (op == "backup")
         ok = Backup(*store, CurrentUser(), docs, host);
