@@ -42,8 +42,8 @@ public:
 
 int RunPeakChild(const char* operation, const char* storePath, const char* documentsDir) {
     QString error;
-    std::unique_ptr<RecordStore> store = RecordStore::Open(
-        QString::fromLocal8Bit(storePath), RecordStore::Mode::ReadWrite, &error);
+    std::unique_ptr<RecordStore> store =
+        RecordStore::Open(QString::fromLocal8Bit(storePath), RecordStore::Mode::ReadWrite, &error);
     if (!store)
         return 2;
     const QString docs = QString::fromLocal8Bit(documentsDir);
@@ -109,8 +109,7 @@ History& HistoryOf(int years) {
     const pid_t pid = fork();
     if (pid == 0) {
         QString error;
-        _exit(GenerateUserStore(h.store, QDate(2024 - years + 1, 1, 1), QDate(2024, 12, 31),
-                                &error)
+        _exit(GenerateUserStore(h.store, QDate(2024 - years + 1, 1, 1), QDate(2024, 12, 31), &error)
                   ? 0
                   : 1);
     }
@@ -135,14 +134,25 @@ void Peak(benchmark::State& state, const char* operation) {
     state.counters["peak_kB"] = static_cast<double>(peak);
 }
 
-void BM_Peak_Backup(benchmark::State& state) { Peak(state, "backup"); }
-void BM_Peak_Restore(benchmark::State& state) { Peak(state, "restore"); }
-void BM_Peak_Export(benchmark::State& state) { Peak(state, "export"); }
-void BM_Peak_Compact(benchmark::State& state) { Peak(state, "compact"); }
-void BM_Peak_Check(benchmark::State& state) { Peak(state, "check"); }
+void BM_Peak_Backup(benchmark::State& state) {
+    Peak(state, "backup");
+}
+void BM_Peak_Restore(benchmark::State& state) {
+    Peak(state, "restore");
+}
+void BM_Peak_Export(benchmark::State& state) {
+    Peak(state, "export");
+}
+void BM_Peak_Compact(benchmark::State& state) {
+    Peak(state, "compact");
+}
+void BM_Peak_Check(benchmark::State& state) {
+    Peak(state, "check");
+}
 
-#define ZEL_PEAK(name) \
-    BENCHMARK(name)->ArgName("years")->Arg(1)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)
+#define ZEL_PEAK(name)                                                        \
+    BENCHMARK(name)->ArgName("years")->Arg(1)->Arg(100)->Iterations(1)->Unit( \
+        benchmark::kMillisecond)
 ZEL_PEAK(BM_Peak_Backup);
 ZEL_PEAK(BM_Peak_Restore);
 ZEL_PEAK(BM_Peak_Export);

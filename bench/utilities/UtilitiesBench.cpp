@@ -152,8 +152,8 @@ void BM_Sqlite_BackupSafeRestore(benchmark::State& state) {
     bool ok = OnlineBackup(f.storePath, target);
     sqlite3* dst = nullptr;
     ok = ok && sqlite3_open(QFile::encodeName(target).constData(), &dst) == SQLITE_OK &&
-         sqlite3_exec(dst, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", nullptr,
-                      nullptr, nullptr) == SQLITE_OK;
+         sqlite3_exec(dst, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", nullptr, nullptr,
+                      nullptr) == SQLITE_OK;
     if (!ok)
         state.SkipWithError("no target");
     for (auto _ : state) {
@@ -162,8 +162,8 @@ void BM_Sqlite_BackupSafeRestore(benchmark::State& state) {
         sqlite3* src = nullptr;
         bool done = OnlineBackup(f.storePath, copy) && OnlineBackup(target, safety) &&
                     IntegrityOk(copy) &&
-                    sqlite3_open_v2(QFile::encodeName(copy).constData(), &src,
-                                    SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+                    sqlite3_open_v2(QFile::encodeName(copy).constData(), &src, SQLITE_OPEN_READONLY,
+                                    nullptr) == SQLITE_OK;
         if (done) {
             sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
             done = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
