@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-test}
 
-packages=(g++ cmake make qt6-base-dev qt6-svg-dev libsqlite3-dev libgtest-dev libgmock-dev
+packages=(g++ cmake make qt6-base-dev qt6-svg-dev libsqlite3-dev libssl-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-wine xvfb xauth libgl-dev clang libclang-rt-14-dev python3)
 # The install and Debian package tests: the desktop's validators, dpkg-shlibdeps.
 packages+=(desktop-file-utils appstream dpkg-dev)

@@ -10,6 +10,7 @@ namespace {
 
 // Reads every record of the database; a record that does not decode is reported and passed.
 void CheckDatabase(RecordStore& store, const QString& name, StoreCheckResult& result) {
+    const StoreReadTransaction snapshot(store);
     StoreDatabase db(store);
     if (!db.Open(name)) {
         result.problems << db.LastError();

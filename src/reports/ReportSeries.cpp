@@ -30,17 +30,11 @@ void ReadDays(RecordStore& store, const QString& name, FileTime from, FileTime t
     StoreDatabase db(store);
     if (!db.Open(name, PropKind::FileTime, kDayKeyIdent))
         return;
-    if (!db.SeekGreaterOrEqual(StoreProperty::MakeFileTime(kDayKeyIdent, from)))
-        return;
-    db.SetAutoAdvance(true);
-    StoreRecord r;
-    while (!db.AtEnd() && db.ReadCurrent(r)) {
+    // One statement steps over the period, however long the history before it.
+    db.WalkFrom(StoreProperty::MakeFileTime(kDayKeyIdent, from), [&](const StoreRecord& r) {
         const FileTime key = r.FileTimeAt(kDayKeyIdent).value_or(0);
-        if (key >= to)  // sorted: everything after lies later still
-            return;
-        if (!visit(r, key))
-            return;
-    }
+        return key < to && visit(r, key);  // sorted: everything after lies later still
+    });
 }
 
 // Completed distances of an aerobic day record as kinds 26 and 27 count them.
@@ -234,6 +228,8 @@ ReportSeries CollectReportSeries(RecordStore& store, const CurrentUser& user,
     series.days = period->days;
     series.weeks = period->weeks;
     series.today = request.today;
+    // The series' seeks share one lock and one snapshot of the file.
+    const StoreReadTransaction snapshot(store);
     series.firstDay = request.today.addDays(-(period->days - 1));
     if (kind->form == ReportForm::Line)
         CollectLine(store, user, *kind, request, names, series);

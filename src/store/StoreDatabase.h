@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,21 @@ public:
     // The current record then holds exactly record's properties; the position stays on it.
     bool ReplaceCurrent(const StoreRecord& record);
     bool DeleteCurrent();
+
+    // Reads every record from the first whose sort value is at least from's on, in the walk
+    // order, with one statement stepping and one read lock, until visit returns false. The
+    // cursor ends at the end. False when a record does not decode or a read fails (LastError()).
+    bool WalkFrom(const StoreProperty& from, const std::function<bool(const StoreRecord&)>& visit);
+
+    // Which side of CopyRecordsTo failed.
+    enum class CopyOutcome { Copied, SourceFailed, TargetFailed };
+    // Every record of this database, as its stored bytes, in the walk order, added to target (an
+    // open database of another store) at the sort value of target's order: one statement steps
+    // over the source, nothing is held in memory. Each record must decode and stand at the sort
+    // value its own properties give, or the copy stops there as SourceFailed, with the damaged
+    // record's integer sort value in *damagedKey when it has one. A null target only checks.
+    // Why it failed is in LastError() of the side named. Neither cursor keeps its position.
+    CopyOutcome CopyRecordsTo(StoreDatabase* target, std::optional<std::int64_t>* damagedKey);
 
     void SetAutoAdvance(bool on) { autoAdvance_ = on; }
     bool AutoAdvance() const { return autoAdvance_; }

@@ -71,4 +71,17 @@ void StoreTransaction::End() {
     }
 }
 
+StoreReadTransaction::StoreReadTransaction(RecordStore& store) : store_(store) {
+    // A walk that cannot begin one still works, one lock per step as before.
+    if (store_.Handle() && sqlite3_get_autocommit(store_.Handle()))
+        began_ = sqlite3_exec(store_.Handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+StoreReadTransaction::~StoreReadTransaction() {
+    // Nothing was written: ending it only gives the lock back.
+    if (began_ && !sqlite3_get_autocommit(store_.Handle()) &&
+        sqlite3_exec(store_.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(store_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 }  // namespace zel

@@ -26,4 +26,19 @@ private:
     bool ended_ = false;   // committed, or rolled back by the destructor
 };
 
+// Holds one read transaction over a walk, so that its seeks share one lock and one snapshot of
+// the file instead of taking a lock for each record. Does nothing inside a transaction that is
+// already open. Only for walks that read: a write inside it would wait for its end to commit.
+class StoreReadTransaction {
+public:
+    explicit StoreReadTransaction(RecordStore& store);
+    ~StoreReadTransaction();
+    StoreReadTransaction(const StoreReadTransaction&) = delete;
+    StoreReadTransaction& operator=(const StoreReadTransaction&) = delete;
+
+private:
+    RecordStore& store_;
+    bool began_ = false;
+};
+
 }  // namespace zel

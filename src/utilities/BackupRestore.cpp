@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "store/DayKey.h"
@@ -17,6 +18,7 @@
 #include "store/StoreDatabase.h"
 #include "store/StoreVolume.h"
 #include "store/Users.h"
+#include "utilities/BackupVolume.h"
 #include "utilities/DeleteAll.h"
 #include "utilities/ShownPath.h"
 #include "utilities/UtilityHost.h"
@@ -25,155 +27,19 @@ namespace zel {
 
 namespace {
 
-QString BackupDbName(int i) {
-    return QString::fromLatin1(kBackupDbNames[i]);
-}
+using detail::BackupDbName;
+using detail::UserVolumeDbs;
+using detail::VolumeDb;
+using detail::VolumeFailure;
+using detail::WriteVolume;
 
-// Why a volume could not be written, as the status line says it, and the store's own words.
-struct VolumeFailure {
-    QString status;
-    QString detail;
-    bool written = true;  // writing the volume failed, not reading the user's data
-};
-
-// Reads every record of an open database, in the store's order. False when a read fails.
-bool ReadAll(StoreDatabase& db, std::vector<StoreRecord>& records) {
-    db.SetAutoAdvance(true);
-    StoreRecord record;
-    while (!db.AtEnd()) {
-        if (!db.ReadCurrent(record))
-            return false;
-        records.push_back(record);
-    }
-    return true;
-}
-
-// The day of the first record of a user database that does not decode, for a message that lets
-// the user find it; invalid when none is found or its key is no day.
-QDate DamagedRecordDay(RecordStore& store, const QString& dbName) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(store.Handle(),
-                           "SELECT r.sort_value, r.props FROM records r JOIN databases d ON "
-                           "d.id = r.db WHERE d.name = ?1 ORDER BY r.sort_value, r.id",
-                           -1, &stmt, nullptr) != SQLITE_OK)
-        return QDate();
-    const QByteArray name = dbName.toUtf8();
-    sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_STATIC);
-    QDate day;
-    StoreRecord record;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 1));
-        const int size = sqlite3_column_bytes(stmt, 1);
-        if (PropCodec::Decode(data, static_cast<std::size_t>(size), record))
-            continue;
-        if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
-            day = DateOfDayKey(static_cast<FileTime>(sqlite3_column_int64(stmt, 0)))
-                      .value_or(QDate());
-        break;
-    }
-    sqlite3_finalize(stmt);
-    return day;
-}
-
-// A database to copy into a volume: from the store's database `from`, as the volume's `to`.
-struct VolumeDb {
-    QString from;
-    QString to;
-    std::uint32_t type = kBackupDbType;
-    PropKind sortKind = kBackupSortKind;
-    std::uint16_t sortIdent = kBackupSortIdent;
-    bool missingAsEmpty = false;
-};
-
-// Writes the databases into a new volume at path and puts it in place of the old file only when
-// all of it is written; afterEach runs after each of the first six.
-bool WriteVolume(RecordStore& store, const std::vector<VolumeDb>& dbs, const QString& path,
-                 const std::function<void()>& afterEach, VolumeFailure& failure) {
-    QString error;
-    // A documents folder named on the command line may not exist yet.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    std::unique_ptr<StoreVolume> volume = StoreVolume::Create(path, &error);
-    if (!volume) {
-        failure = {QStringLiteral("Error mounting database file"), error};
-        return false;
-    }
-    RecordStore& target = volume->Store();
-    // One transaction: the volume is written once, not record by record. It ends before the
-    // volume's commit closes the store under it.
-    {
-        StoreTransaction transaction(target);
-        int done = 0;
-        for (const VolumeDb& db : dbs) {
-            if (!StoreDatabase::Create(target, db.to, db.type, db.sortKind, db.sortIdent)) {
-                failure = {QStringLiteral("Error creating file volume"), target.LastError()};
-                return false;
-            }
-            StoreDatabase out(target);
-            if (!out.Open(db.to, db.sortKind, db.sortIdent)) {
-                failure = {QStringLiteral("Error opening backup volume"), out.LastError()};
-                return false;
-            }
-            std::vector<StoreRecord> records;
-            if (StoreDatabase::Exists(store, db.from) || !db.missingAsEmpty) {
-                StoreDatabase in(store);
-                if (!in.Open(db.from)) {
-                    failure = {QStringLiteral("Error opening object store volume"), in.LastError(),
-                               false};
-                    return false;
-                }
-                if (!ReadAll(in, records)) {
-                    const QDate day = DamagedRecordDay(store, db.from);
-                    failure = {QStringLiteral("Data access error"),
-                               QStringLiteral("The record of %1 in %2 is damaged, so nothing was "
-                                              "saved and the previous file is kept.  Run "
-                                              "'zelmora-cli check' to find every damaged record.")
-                                   .arg(day.isValid() ? day.toString(Qt::ISODate)
-                                                      : QStringLiteral("an unknown day"),
-                                        db.from),
-                               false};
-                    return false;
-                }
-            }
-            for (const StoreRecord& record : records) {
-                if (!out.AddRecord(record)) {
-                    failure = {QStringLiteral("Error creating file volume"), out.LastError()};
-                    return false;
-                }
-            }
-            if (afterEach && ++done <= 6)
-                afterEach();
-        }
-        if (!transaction.Commit()) {
-            failure = {QStringLiteral("Error creating file volume"), target.LastError()};
-            return false;
-        }
-    }
-    if (!volume->Commit(&error)) {
-        failure = {QStringLiteral("Error mounting database file"), error};
-        return false;
-    }
-    return true;
-}
-
-std::vector<VolumeDb> UserVolumeDbs(const std::array<QString, 6>& userDbs, bool missingAsEmpty) {
-    std::vector<VolumeDb> dbs;
-    for (int i = 0; i < 6; ++i) {
-        VolumeDb db;
-        db.from = userDbs[i];
-        db.to = BackupDbName(i);
-        db.missingAsEmpty = missingAsEmpty;
-        dbs.push_back(db);
-    }
-    return dbs;
-}
+constexpr UserDb kRestoreOrder[] = {UserDb::UpperA, UserDb::LowerA, UserDb::UpperB,
+                                    UserDb::LowerB, UserDb::Aerobic, UserDb::Food};
 
 void EndOnError(UtilityHost& host, const QString& status) {
     host.SetStatus(status);
     host.SetPos(0);
 }
-
-// A backup's six databases, read and checked in full.
-using BackupContents = std::array<std::vector<StoreRecord>, 6>;
 
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd'T'HHmmss");
 
@@ -316,64 +182,58 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
     host.StepIt();
 
     // The file comes from outside: all of it is read and checked before anything is replaced.
-    BackupContents contents;
-    struct ListContents {
-        QString name;
-        std::vector<StoreRecord> records;
+    // It stays mounted, in one read transaction, so that the records copied are those checked.
+    const QString mountText = QStringLiteral("Error mounting file volume.  Be sure the '") +
+                              display +
+                              QStringLiteral(".zel' file is in the My Documents folder of "
+                                             "your Pocket PC.");
+    if (!QFileInfo(path).isFile()) {
+        host.Message(mountText + QLatin1Char('\n') + ShownPath(path));
+        host.SetPos(0);
+        return false;
+    }
+    // SQLite would read a missing tail as zeros, and a changed byte inside a record may still
+    // decode: the size and the checksum catch both before a record is read.
+    const VolumeFileCheck check = CheckVolumeFile(path);
+    QString mountError;
+    std::unique_ptr<StoreVolume> volume =
+        check == VolumeFileCheck::Sound ? StoreVolume::Mount(path, &mountError) : nullptr;
+    if (!volume) {
+        host.Message(mountText + QLatin1Char('\n') + MountReason(check, mountError) +
+                     QLatin1Char('\n') + ShownPath(path));
+        host.SetPos(0);
+        return false;
+    }
+    RecordStore& source = volume->Store();
+    const StoreReadTransaction snapshot(source);
+    auto unreadable = [&host] {
+        host.Message(QStringLiteral("Data access error"));
+        EndOnError(host, QStringLiteral("Error opening backup volume"));
+        return false;
     };
-    std::vector<ListContents> lists;
-    {
-        const QString mountText = QStringLiteral("Error mounting file volume.  Be sure the '") +
-                                  display +
-                                  QStringLiteral(".zel' file is in the My Documents folder of "
-                                                 "your Pocket PC.");
-        if (!QFileInfo(path).isFile()) {
-            host.Message(mountText + QLatin1Char('\n') + ShownPath(path));
-            host.SetPos(0);
+    // Checked in the order the databases are restored.
+    for (UserDb db : kRestoreOrder) {
+        const int i = static_cast<int>(db);
+        StoreDatabase in(source);
+        if (!StoreDatabase::Exists(source, BackupDbName(i)) ||
+            !in.Open(BackupDbName(i), kBackupSortKind, kBackupSortIdent)) {
+            EndOnError(host, QStringLiteral("Error opening backup volume"));
             return false;
         }
-        // SQLite would read a missing tail as zeros, and a changed byte inside a record may
-        // still decode: the size and the checksum catch both before a record is read.
-        const VolumeFileCheck check = CheckVolumeFile(path);
-        QString error;
-        std::unique_ptr<StoreVolume> volume =
-            check == VolumeFileCheck::Sound ? StoreVolume::Mount(path, &error) : nullptr;
-        if (!volume) {
-            host.Message(mountText + QLatin1Char('\n') + MountReason(check, error) +
-                         QLatin1Char('\n') + ShownPath(path));
-            host.SetPos(0);
-            return false;
-        }
-        // Checked in the order the databases are restored.
-        for (UserDb db : {UserDb::UpperA, UserDb::LowerA, UserDb::UpperB, UserDb::LowerB,
-                          UserDb::Aerobic, UserDb::Food}) {
-            const int i = static_cast<int>(db);
-            StoreDatabase in(volume->Store());
-            if (!StoreDatabase::Exists(volume->Store(), BackupDbName(i)) ||
-                !in.Open(BackupDbName(i), kBackupSortKind, kBackupSortIdent)) {
-                EndOnError(host, QStringLiteral("Error opening backup volume"));
-                return false;
-            }
-            if (!ReadAll(in, contents[i])) {
-                host.Message(QStringLiteral("Data access error"));
-                EndOnError(host, QStringLiteral("Error opening backup volume"));
-                return false;
-            }
-        }
-        // The shared lists that a copy before Delete holds besides.
-        for (const QString& name : SafetyCopyLists()) {
-            if (!StoreDatabase::Exists(volume->Store(), name))
-                continue;
-            StoreDatabase in(volume->Store());
-            ListContents list{name, {}};
-            if (!in.Open(name) || !IsListLayout(in) || !ReadAll(in, list.records)) {
-                host.Message(QStringLiteral("Data access error"));
-                EndOnError(host, QStringLiteral("Error opening backup volume"));
-                return false;
-            }
-            lists.push_back(std::move(list));
-        }
-    }  // unmounted
+        if (in.CopyRecordsTo(nullptr, nullptr) != StoreDatabase::CopyOutcome::Copied)
+            return unreadable();
+    }
+    // The shared lists that a copy before Delete holds besides.
+    QStringList lists;
+    for (const QString& name : SafetyCopyLists()) {
+        if (!StoreDatabase::Exists(source, name))
+            continue;
+        StoreDatabase in(source);
+        if (!in.Open(name) || !IsListLayout(in) ||
+            in.CopyRecordsTo(nullptr, nullptr) != StoreDatabase::CopyOutcome::Copied)
+            return unreadable();
+        lists << name;
+    }
     const bool withLists = !lists.empty() && host.Confirm(RestoreListsConfirmText(), false);
 
     // The data as it was, so that a restore of the wrong file can be undone.
@@ -394,34 +254,40 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
         EndOnError(host, QStringLiteral("Error opening object store volume"));
         return false;
     };
-    auto replace = [&store](const QString& name, std::uint32_t type, PropKind sortKind,
-                            std::uint16_t sortIdent, const std::vector<StoreRecord>& records) {
+    // The volume was read and checked in full: a failure now is the store's (a full disk).
+    auto replace = [&store, &source](const QString& from, const QString& name, PropKind sortKind,
+                                     std::uint16_t sortIdent) {
         if (StoreDatabase::Exists(store, name)) {
             StoreDatabase old(store);
             if (!old.Open(name) || !old.DeleteDatabase())
                 return false;
         }
+        StoreDatabase in(source);
         StoreDatabase out(store);
-        if (!StoreDatabase::Create(store, name, type, sortKind, sortIdent) || !out.Open(name))
+        if (!StoreDatabase::Create(store, name, kDatabaseType, sortKind, sortIdent) ||
+            !out.Open(name) || !in.Open(from))
             return false;
-        for (const StoreRecord& record : records) {
-            if (!out.AddRecord(record))
+        switch (in.CopyRecordsTo(&out, nullptr)) {
+            case StoreDatabase::CopyOutcome::Copied:
+                return true;
+            case StoreDatabase::CopyOutcome::SourceFailed:
+                store.SetLastError(in.LastError());
                 return false;
+            case StoreDatabase::CopyOutcome::TargetFailed:
+                break;
         }
-        return true;
+        return false;
     };
     StoreTransaction transaction(store);
-    for (UserDb db : {UserDb::UpperA, UserDb::LowerA, UserDb::UpperB, UserDb::LowerB,
-                      UserDb::Aerobic, UserDb::Food}) {
-        const int i = static_cast<int>(db);
-        if (!replace(user.DbName(db), kDatabaseType, PropKind::FileTime, kDayKeyIdent,
-                     contents[i]))
+    for (UserDb db : kRestoreOrder) {
+        if (!replace(BackupDbName(static_cast<int>(db)), user.DbName(db), PropKind::FileTime,
+                     kDayKeyIdent))
             return storeFailed();
         host.StepIt();
     }
     if (withLists) {
-        for (const ListContents& list : lists) {
-            if (!replace(list.name, kDatabaseType, PropKind::Text, kListItemIdent, list.records))
+        for (const QString& name : lists) {
+            if (!replace(name, name, PropKind::Text, kListItemIdent))
                 return storeFailed();
         }
     }

@@ -425,6 +425,16 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "Error opening backup volume",
                        {"Data access error"}},
+        // Records are copied as they are stored: one filed under a value its properties do not
+        // give would come back where no seek finds it.
+        RestoreFailure{"RecordOutOfItsPlace",
+                       [](const QString& p) {
+                           EditVolume(p,
+                                      "UPDATE records SET sort_value = 5 WHERE "
+                                      "id = (SELECT max(id) FROM records)");
+                       },
+                       "Error opening backup volume",
+                       {"Data access error"}},
         RestoreFailure{"Truncated",
                        [](const QString& p) {
                            QFile f(p);
