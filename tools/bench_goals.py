@@ -53,6 +53,11 @@ GOALS = [
      "peak_kB", 1.2, "check's peak memory, 100 years over 1"),
     ("csv_export_bench", "BM_Utilities_ExportCsv", "BM_Sqlite_CsvOfTheSameRows",
      "real_time", 1.1, "export"),
+    # real_time is the manual time here: process start to the first paint.
+    ("startup_bench", "BM_Zelmora_FirstPaint", "BM_TabbedDialog_FirstPaint",
+     "real_time", 1.3, "start-up to the painted today page"),
+    ("startup_bench", "BM_Zelmora_FirstPaint", "BM_TabbedDialog_FirstPaint",
+     "peak_rss_kB", 1.2, "start-up's peak memory"),
 ]
 
 
