@@ -79,7 +79,7 @@ AerobicExercise NewExercise(const QDateTime& now) {
 
 bool HasSlot(const StoreRecord& record, int slot) {
     const SlotIdents* ids = FindSlotIdents(slot);
-    return ids && record.FindProp(ids->name) != nullptr;
+    return ids && record.HasProp(ids->name);
 }
 
 int CountExercises(const StoreRecord& record) {

@@ -21,6 +21,11 @@ public:
     void AddProps(const StoreProperty* props, int count);
     // The property with this ident, or nullptr. The pointer is valid until the record changes.
     const StoreProperty* FindProp(std::uint16_t ident) const;
+    // Whether a property of any kind has this ident; unlike FindProp, a record read from the
+    // store keeps its bytes.
+    bool HasProp(std::uint16_t ident) const {
+        return encoded_ ? EncodedProp(ident) != nullptr : FindProp(ident) != nullptr;
+    }
     // False when there was no such property.
     bool RemoveProp(std::uint16_t ident);
     void Clear() {

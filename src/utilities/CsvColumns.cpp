@@ -23,67 +23,129 @@ namespace {
 constexpr int kStrengthSetsPerFile = 36;
 constexpr char kLineEnd = '\r';
 
-QString Date(std::optional<FileTime> key) {
-    if (!key)
-        return QString();
-    const std::optional<BrokenDownTime> t = FromFileTime(*key);
-    return t ? QStringLiteral("%1/%2/%3").arg(t->month).arg(t->day).arg(t->year) : QString();
+// The field writers append to the line being built: no text of their own per field.
+void AppendNumber(QString& out, long long v) {
+    std::array<char, 24> buffer;
+    const std::to_chars_result end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
+    out.append(QLatin1StringView(buffer.data(), end.ptr - buffer.data()));
 }
 
-QString Dec(const StoreRecord& r, std::uint16_t ident) {
-    const std::optional<std::uint16_t> v = r.UInt16At(ident);
-    return v ? QString::number(*v) : QString();
+void AppendDate(QString& out, std::optional<FileTime> key) {
+    if (!key)
+        return;
+    const std::optional<BrokenDownTime> t = FromFileTime(*key);
+    if (!t)
+        return;
+    AppendNumber(out, t->month);
+    out.append(QLatin1Char('/'));
+    AppendNumber(out, t->day);
+    out.append(QLatin1Char('/'));
+    AppendNumber(out, t->year);
+}
+
+void AppendDec(QString& out, const StoreRecord& r, std::uint16_t ident) {
+    if (const std::optional<std::uint16_t> v = r.UInt16At(ident))
+        AppendNumber(out, *v);
 }
 
 // "%.2f": two decimals and a point, whatever the locale. A tie rounds as printf rounds it
 // (42.125 gives 42.12), which QString::number does not.
-QString Fixed2(const StoreRecord& r, std::uint16_t ident) {
+void AppendFixed2(QString& out, const StoreRecord& r, std::uint16_t ident) {
     const std::optional<double> v = r.DoubleAt(ident);
     if (!v)
-        return QString();
+        return;
 #if defined(__cpp_lib_to_chars)
     std::array<char, 400> buffer;  // the largest double has 309 digits
     const std::to_chars_result end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *v,
                                                    std::chars_format::fixed, 2);
-    return QString::fromLatin1(buffer.data(), end.ptr - buffer.data());
+    out.append(QLatin1StringView(buffer.data(), end.ptr - buffer.data()));
 #else
     // A standard library without the floating-point to_chars: its printf, in the C locale.
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << std::fixed << std::setprecision(2) << *v;
-    return QString::fromStdString(out.str());
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(2) << *v;
+    out.append(QString::fromStdString(text.str()));
 #endif
 }
 
-QString Text(const StoreRecord& r, std::uint16_t ident) {
-    return r.TextAt(ident).value_or(QString());
+// Within a quoted field a quote is doubled.
+void AppendText(QString& out, const StoreRecord& r, std::uint16_t ident, bool quoted) {
+    const std::optional<QString> v = r.TextAt(ident);
+    if (!v)
+        return;
+    if (!quoted || !v->contains(QLatin1Char('"'))) {
+        out.append(*v);
+        return;
+    }
+    for (const QChar ch : *v) {
+        if (ch == QLatin1Char('"'))
+            out.append(ch);
+        out.append(ch);
+    }
 }
 
-QString Completed(const StoreRecord& r, std::uint16_t ident) {
-    const std::optional<std::int32_t> v = r.Int32At(ident);
-    if (!v)
-        return QString();
-    return *v == 1 ? QStringLiteral("True") : QStringLiteral("False");
+void AppendCompleted(QString& out, const StoreRecord& r, std::uint16_t ident) {
+    if (const std::optional<std::int32_t> v = r.Int32At(ident))
+        out.append(*v == 1 ? QLatin1StringView("True") : QLatin1StringView("False"));
 }
 
 // Hour:minute:seconds, unpadded; empty without the hour, 0 for a missing minute or seconds.
-QString StartTime(const StoreRecord& r, std::uint16_t hour, std::uint16_t minute,
-                  std::uint16_t seconds) {
+void AppendStartTime(QString& out, const StoreRecord& r, std::uint16_t hour, std::uint16_t minute,
+                     std::uint16_t seconds) {
     const std::optional<std::uint16_t> h = r.UInt16At(hour);
     if (!h)
-        return QString();
-    return QStringLiteral("%1:%2:%3")
-        .arg(*h)
-        .arg(r.UInt16At(minute).value_or(0))
-        .arg(r.UInt16At(seconds).value_or(0));
+        return;
+    AppendNumber(out, *h);
+    out.append(QLatin1Char(':'));
+    AppendNumber(out, r.UInt16At(minute).value_or(0));
+    out.append(QLatin1Char(':'));
+    AppendNumber(out, r.UInt16At(seconds).value_or(0));
 }
 
-QString MealTime(const StoreRecord& r, std::uint16_t ident) {
+void AppendMealTime(QString& out, const StoreRecord& r, std::uint16_t ident) {
     const std::optional<FileTime> v = r.FileTimeAt(ident);
     if (!v)
-        return QString();
+        return;
     const std::optional<BrokenDownTime> t = FromFileTime(*v);
-    return t ? QStringLiteral("%1:%2").arg(t->hour).arg(t->minute) : QString();
+    if (!t)
+        return;
+    AppendNumber(out, t->hour);
+    out.append(QLatin1Char(':'));
+    AppendNumber(out, t->minute);
+}
+
+// One column's text; only a text can hold a quote.
+void AppendField(QString& out, const StoreRecord& r, const CsvColumn& c, bool quoted) {
+    switch (c.format) {
+        case CsvFormat::Date:
+            AppendDate(out, r.FileTimeAt(c.ident));
+            return;
+        case CsvFormat::StartTime:
+            AppendStartTime(out, r, c.ident, c.minute, c.seconds);
+            return;
+        case CsvFormat::Decimal:
+            AppendDec(out, r, c.ident);
+            return;
+        case CsvFormat::Fixed2:
+            AppendFixed2(out, r, c.ident);
+            return;
+        case CsvFormat::Text:
+            AppendText(out, r, c.ident, quoted);
+            return;
+        case CsvFormat::Completed:
+            AppendCompleted(out, r, c.ident);
+            return;
+        case CsvFormat::MealTime:
+            AppendMealTime(out, r, c.ident);
+            return;
+    }
+}
+
+const StoreRecord* StrengthSource(const StoreRecord* a, const StoreRecord* b, CsvSource source) {
+    return source == CsvSource::StrengthA   ? a
+           : source == CsvSource::StrengthB ? b
+           : a                              ? a
+                                            : b;
 }
 
 // The 28 columns of one exercise slot: start time to minute 20.
@@ -200,23 +262,9 @@ const std::vector<CsvColumn>& FoodColumns() {
 }
 
 QString FormatCsvField(const StoreRecord& r, const CsvColumn& c) {
-    switch (c.format) {
-        case CsvFormat::Date:
-            return Date(r.FileTimeAt(c.ident));
-        case CsvFormat::StartTime:
-            return StartTime(r, c.ident, c.minute, c.seconds);
-        case CsvFormat::Decimal:
-            return Dec(r, c.ident);
-        case CsvFormat::Fixed2:
-            return Fixed2(r, c.ident);
-        case CsvFormat::Text:
-            return Text(r, c.ident);
-        case CsvFormat::Completed:
-            return Completed(r, c.ident);
-        case CsvFormat::MealTime:
-            return MealTime(r, c.ident);
-    }
-    return QString();
+    QString text;
+    AppendField(text, r, c, false);
+    return text;
 }
 
 QStringList StrengthFields(const StoreRecord* a, const StoreRecord* b, bool secondFile) {
@@ -224,10 +272,7 @@ QStringList StrengthFields(const StoreRecord* a, const StoreRecord* b, bool seco
     const std::vector<CsvColumn>& columns = StrengthColumns(secondFile);
     f.reserve(static_cast<qsizetype>(columns.size()));
     for (const CsvColumn& c : columns) {
-        const StoreRecord* r = c.source == CsvSource::StrengthA   ? a
-                               : c.source == CsvSource::StrengthB ? b
-                               : a                                ? a
-                                                                  : b;
+        const StoreRecord* r = StrengthSource(a, b, c.source);
         f << (r ? FormatCsvField(*r, c) : QString());
     }
     return f;
@@ -293,6 +338,45 @@ QByteArray CsvLine(const QStringList& fields, bool extraField) {
     QByteArray bytes = line.toLocal8Bit();
     bytes += kLineEnd;
     return bytes;
+}
+
+void CsvLineWriter::Field(const StoreRecord* record, const CsvColumn& column) {
+    if (!line_.isEmpty())
+        line_ += QLatin1Char(',');
+    line_ += QLatin1Char('"');
+    if (record)
+        AppendField(line_, *record, column, true);
+    line_ += QLatin1Char('"');
+}
+
+QByteArray CsvLineWriter::End(bool extraField) {
+    if (extraField)
+        line_ += QLatin1Char(',');
+    line_ += QLatin1Char(kLineEnd);
+    QByteArray bytes = line_.toLocal8Bit();
+    line_.truncate(0);  // keeps the capacity for the next line
+    return bytes;
+}
+
+QByteArray CsvLineWriter::Strength(const StoreRecord* a, const StoreRecord* b, bool secondFile) {
+    for (const CsvColumn& c : StrengthColumns(secondFile))
+        Field(StrengthSource(a, b, c.source), c);
+    return End(false);
+}
+
+QByteArray CsvLineWriter::Aerobic(const StoreRecord& record) {
+    std::array<bool, kAerobicSlots + 1> used{};
+    for (int slot = 0; slot <= kAerobicSlots; ++slot)
+        used[slot] = slot < 2 || HasSlot(record, slot);
+    for (const CsvColumn& c : AerobicColumns())
+        Field(used[c.slot] ? &record : nullptr, c);
+    return End(true);
+}
+
+QByteArray CsvLineWriter::Food(const StoreRecord& record) {
+    for (const CsvColumn& c : FoodColumns())
+        Field(&record, c);
+    return End(true);
 }
 
 }  // namespace zel

@@ -156,6 +156,7 @@ void WriteStrengthFile(StoreDatabase& a, StoreDatabase& b, bool second, CsvFile&
                        UtilityHost& host) {
     host.SetRange(0, a.RecordCount());
     file.Write(CsvLine(StrengthHeader(), false));
+    CsvLineWriter lines;
     DayWalk wa(a);
     DayWalk wb(b);
     bool ok = wa.Start() && wb.Start();
@@ -174,9 +175,8 @@ void WriteStrengthFile(StoreDatabase& a, StoreDatabase& b, bool second, CsvFile&
             else if (*kb < *ka)
                 takeA = false;
         }
-        file.Write(CsvLine(
-            StrengthFields(takeA ? &wa.Record() : nullptr, takeB ? &wb.Record() : nullptr, second),
-            false));
+        file.Write(lines.Strength(takeA ? &wa.Record() : nullptr, takeB ? &wb.Record() : nullptr,
+                                  second));
         host.StepIt();
         ok = (!takeA || wa.Next()) && (!takeB || wb.Next());
     }
@@ -186,13 +186,15 @@ void WriteStrengthFile(StoreDatabase& a, StoreDatabase& b, bool second, CsvFile&
 
 // Aerobic and food: one line per day record.
 void WriteSingleFile(StoreDatabase& db, const QStringList& header,
-                     QStringList (*fields)(const StoreRecord&), CsvFile& file, UtilityHost& host) {
+                     QByteArray (CsvLineWriter::*line)(const StoreRecord&), CsvFile& file,
+                     UtilityHost& host) {
     host.SetRange(0, db.RecordCount());
     file.Write(CsvLine(header, false));
+    CsvLineWriter lines;
     DayWalk walk(db);
     bool ok = walk.Start();
     while (ok && walk.Has()) {
-        file.Write(CsvLine(fields(walk.Record()), true));
+        file.Write((lines.*line)(walk.Record()));
         host.StepIt();
         ok = walk.Next();
     }
@@ -274,7 +276,7 @@ void ExportAerobicCsv(RecordStore& store, const CurrentUser& user, const QString
     else if (db.RecordCount() == 0)
         done = QStringLiteral("Aerobic db empty");
     else
-        WriteSingleFile(db, AerobicHeader(), &AerobicFields, file, host);
+        WriteSingleFile(db, AerobicHeader(), &CsvLineWriter::Aerobic, file, host);
     if (family.Finish(host, notWritten))
         host.SetStatus(done);
 }
@@ -298,7 +300,7 @@ void ExportFoodCsv(RecordStore& store, const CurrentUser& user, const QString& d
     else if (db.RecordCount() == 0)
         stopped = QStringLiteral("Food db empty");
     else
-        WriteSingleFile(db, FoodHeader(), &FoodFields, file, host);
+        WriteSingleFile(db, FoodHeader(), &CsvLineWriter::Food, file, host);
     if (!family.Finish(host, notWritten))
         return;
     if (stopped) {

@@ -86,6 +86,20 @@ QStringList FoodFields(const StoreRecord& record);  // without the extra empty f
 // by 13 (after one more comma when extraField).
 QByteArray CsvLine(const QStringList& fields, bool extraField);
 
+// The data lines of the files, the same bytes as CsvLine of the fields above, built in one
+// buffer kept from line to line.
+class CsvLineWriter {
+public:
+    QByteArray Strength(const StoreRecord* a, const StoreRecord* b, bool secondFile);
+    QByteArray Aerobic(const StoreRecord& record);
+    QByteArray Food(const StoreRecord& record);
+
+private:
+    void Field(const StoreRecord* record, const CsvColumn& column);
+    QByteArray End(bool extraField);
+    QString line_;
+};
+
 // What an export did not write. A family that stopped on a missing, empty or too small database
 // writes its file(s) empty, as the program always has, and does not count here.
 struct ExportResult {
