@@ -121,6 +121,23 @@ std::optional<QString> StoreRecord::TextAt(std::uint16_t ident) const {
         return std::nullopt;
     return p->TextValue();
 }
+bool StoreRecord::AppendTextAt(std::uint16_t ident, QString& out) const {
+    if (encoded_) {
+        const unsigned char* at = EncodedProp(ident);
+        if (!at || at[2] != static_cast<unsigned char>(PropKind::Text))
+            return false;
+        const auto count = static_cast<qsizetype>(qFromLittleEndian<std::uint32_t>(at + 3));
+        const qsizetype start = out.size();
+        out.resize(start + count);
+        qFromLittleEndian<std::uint16_t>(at + 7, count, out.data() + start);
+        return true;
+    }
+    const StoreProperty* p = FindProp(ident);
+    if (!p || p->Kind() != PropKind::Text)
+        return false;
+    out.append(p->TextValue());
+    return true;
+}
 std::optional<FileTime> StoreRecord::FileTimeAt(std::uint16_t ident) const {
     if (encoded_) {
         const unsigned char* at = EncodedProp(ident);

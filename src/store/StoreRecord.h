@@ -47,6 +47,9 @@ public:
     std::optional<double> DoubleAt(std::uint16_t ident) const;
     std::optional<QString> TextAt(std::uint16_t ident) const;
     std::optional<FileTime> FileTimeAt(std::uint16_t ident) const;
+    // Appends the text to out, as TextAt gives it, without a QString of its own; false when
+    // there is no text property with this ident.
+    bool AppendTextAt(std::uint16_t ident, QString& out) const;
 
     bool operator==(const StoreRecord& other) const { return Props() == other.Props(); }
 

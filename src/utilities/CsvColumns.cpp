@@ -70,14 +70,16 @@ void AppendFixed2(QString& out, const StoreRecord& r, std::uint16_t ident) {
 
 // Within a quoted field a quote is doubled.
 void AppendText(QString& out, const StoreRecord& r, std::uint16_t ident, bool quoted) {
-    const std::optional<QString> v = r.TextAt(ident);
-    if (!v)
+    const qsizetype start = out.size();
+    if (!r.AppendTextAt(ident, out) || !quoted)
         return;
-    if (!quoted || !v->contains(QLatin1Char('"'))) {
-        out.append(*v);
+    const qsizetype quotes = QStringView(out).sliced(start).count(QLatin1Char('"'));
+    if (quotes == 0)
         return;
-    }
-    for (const QChar ch : *v) {
+    const QString text = out.sliced(start);
+    out.truncate(start);
+    out.reserve(start + text.size() + quotes);
+    for (const QChar ch : text) {
         if (ch == QLatin1Char('"'))
             out.append(ch);
         out.append(ch);
