@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "platform/Environment.h"
 #include "dialogs/CImageFile.h"
+#include "platform/Environment.h"
 
 namespace {
 

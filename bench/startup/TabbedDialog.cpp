@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     for (const char* name : names)
         tabs->addTab(new QWidget, QString::fromLatin1(name));
     QWidget* first = tabs->widget(0);
-    const char* lines[] = {"Friday, December 18, 2026", "Upper Body", "Aerobic",
-                           "Food: 3 meals", "Goals"};
+    const char* lines[] = {"Friday, December 18, 2026", "Upper Body", "Aerobic", "Food: 3 meals",
+                           "Goals"};
     int y = 8;
     for (const char* line : lines) {
         (new QLabel(QString::fromLatin1(line), first))->move(8, y);

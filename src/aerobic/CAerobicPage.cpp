@@ -156,12 +156,20 @@ void CAerobicPage::CreateControls() {
 
     // The fields' names for a screen reader, as their labels read.
     const std::pair<QWidget*, const char*> spoken[] = {
-        {DayPicker(), "Date"},       {StartPicker(), "Start"},  {EndPicker(), "End"},
-        {ElapsedPicker(), "Time"},   {exerciseBox_, "Exercise"}, {courseBox_, "Course"},
-        {distanceEdit_, "Distance"}, {heartRateEdit_, "Avg HR"}, {notes, "Notes"},
-        {StartNowButton(), "Start now"}, {EndNowButton(), "End now"},
+        {DayPicker(), "Date"},
+        {StartPicker(), "Start"},
+        {EndPicker(), "End"},
+        {ElapsedPicker(), "Time"},
+        {exerciseBox_, "Exercise"},
+        {courseBox_, "Course"},
+        {distanceEdit_, "Distance"},
+        {heartRateEdit_, "Avg HR"},
+        {notes, "Notes"},
+        {StartNowButton(), "Start now"},
+        {EndNowButton(), "End now"},
         {delButton_, "Delete exercise"},
-        {exerciseList_, "Edit exercise list"}, {courseList_, "Edit course list"},
+        {exerciseList_, "Edit exercise list"},
+        {courseList_, "Edit course list"},
     };
     for (const auto& [w, name] : spoken)
         w->setAccessibleName(QString::fromLatin1(name));

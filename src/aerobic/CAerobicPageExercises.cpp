@@ -3,10 +3,10 @@
 #include <QPushButton>
 
 #include "aerobic/CAerobicPage.h"
+#include "dialogs/CQuestionDlg.h"
 #include "platform/CDatePicker.h"
 #include "platform/Environment.h"
 #include "platform/ModalHost.h"
-#include "dialogs/CQuestionDlg.h"
 #include "store/Clock.h"
 #include "store/RecordStore.h"
 

@@ -29,7 +29,7 @@ struct CliOptions {
     bool yes = false;
     bool quiet = false;
     bool replaceDamaged = false;  // restore only
-    QStringList words;  // the command and its arguments
+    QStringList words;            // the command and its arguments
 };
 
 struct CliContext {
@@ -133,8 +133,7 @@ bool RunCheck(CliContext& context, const CurrentUser&, const QStringList&) {
 
 // To add a command, add its row and its function.
 const CliCommand kCommands[] = {
-    {"users", "", "list the users, one a line (also while Zelmora runs)", false, 0, RunUsers,
-     true},
+    {"users", "", "list the users, one a line (also while Zelmora runs)", false, 0, RunUsers, true},
     {"backup", "[USER]", "save USER's data in USER.zel in the documents folder", true, 0,
      RunBackup},
     {"restore", "[USER]",
@@ -291,7 +290,8 @@ Parsed ParseArguments(const QStringList& args, CliOptions& options, QString* err
 // Moves the store that cannot be opened aside, with the files SQLite keeps beside it, under a
 // name that nothing has taken: nothing of it is deleted. The new name, or empty and *error.
 QString MoveDamagedStore(const QString& storePath, QString* error) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HHmmss"));
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HHmmss"));
     QString aside;
     for (int n = 1;; ++n) {
         aside = storePath + QStringLiteral(".damaged-") + stamp +
@@ -361,8 +361,8 @@ int RunCli(const QStringList& args, CliStreams& io) {
 
     // An empty USER is no name: the default user is "Default".
     if (command->takesUser && arguments.size() == most && arguments.first().isEmpty())
-        return UsageError(io, QStringLiteral("USER is empty; the default user is '%1'")
-                                  .arg(kDefaultUserName));
+        return UsageError(
+            io, QStringLiteral("USER is empty; the default user is '%1'").arg(kDefaultUserName));
 
     SetApplicationIdentity();
     const Folders folders = ResolveFolders(options.dataDir, options.documentsDir);
@@ -406,8 +406,8 @@ int RunCli(const QStringList& args, CliStreams& io) {
                                        "'zelmora-cli restore' without --replace-damaged.")
                             .arg(QDir::toNativeSeparators(storePath)));
         // Nothing is moved unless the backup is there to take its place.
-        const QString name = arguments.size() == most ? arguments.first()
-                                                      : registry->GetString(kLastUserValue);
+        const QString name =
+            arguments.size() == most ? arguments.first() : registry->GetString(kLastUserValue);
         CurrentUser who;
         who.SetName(name == kDefaultUserName ? QString() : name);
         if (!who.UserName().isEmpty() && !IsAcceptableUserName(who.UserName()))
@@ -438,8 +438,8 @@ int RunCli(const QStringList& args, CliStreams& io) {
         if (!EnsureUserList(*store))
             return fail(store->LastError());
         QStringList others;
-        for (const QString& file : QDir(folders.documents).entryList({QStringLiteral("*.zel")},
-                                                                     QDir::Files)) {
+        for (const QString& file :
+             QDir(folders.documents).entryList({QStringLiteral("*.zel")}, QDir::Files)) {
             const QString user = QFileInfo(file).completeBaseName();
             if (user == kDefaultUserName || !IsAcceptableUserName(user))
                 continue;
@@ -450,12 +450,13 @@ int RunCli(const QStringList& args, CliStreams& io) {
                 others << user;
         }
         for (const QString& user : others)
-            host.Line(QStringLiteral("To bring %1's data back too: zelmora-cli restore %1")
-                          .arg(user));
+            host.Line(
+                QStringLiteral("To bring %1's data back too: zelmora-cli restore %1").arg(user));
         if (!who.UserName().isEmpty() &&
             QFileInfo(BackupPath(folders.documents, kDefaultUserName)).isFile())
-            host.Line(QStringLiteral("To bring the Default user's data back too: zelmora-cli "
-                                     "restore Default"));
+            host.Line(
+                QStringLiteral("To bring the Default user's data back too: zelmora-cli "
+                               "restore Default"));
     }
     if (!store)
         return fail(error + replaceHint);

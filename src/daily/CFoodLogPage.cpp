@@ -149,11 +149,12 @@ void CFoodLogPage::CreateControls() {
     bodyFatTenths_ = new QLineEdit(this);
     bodyFatTenths_->hide();
     upDowns_[static_cast<int>(Measure::BodyFat)]->SetBuddy(bodyFatTenths_);
-    connect(fields_[static_cast<int>(Measure::BodyFat)], &QLineEdit::textChanged, this, [this](const QString& text) {
-        double v = 0;
-        if (ParseNumber(text, &v))
-            bodyFatTenths_->setText(QString::number(std::lround(v * 10)));
-    });
+    connect(fields_[static_cast<int>(Measure::BodyFat)], &QLineEdit::textChanged, this,
+            [this](const QString& text) {
+                double v = 0;
+                if (ParseNumber(text, &v))
+                    bodyFatTenths_->setText(QString::number(std::lround(v * 10)));
+            });
     connect(upDowns_[static_cast<int>(Measure::BodyFat)], &CUpDownCtrl::stepped, this,
             [this](int pos) {
                 fields_[static_cast<int>(Measure::BodyFat)]->setText(FormatNumber(pos * 0.1));

@@ -1,8 +1,8 @@
 #include "dialogs/CImageFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -34,8 +34,8 @@ struct KeptPicture {
     qint64 size = -1;
     QDateTime modified;
     qreal ratio = 0;
-    QPixmap own;       // the program's own, from its drawing at the device's scale
-    CImageFile file;   // else the file's image, as it is
+    QPixmap own;      // the program's own, from its drawing at the device's scale
+    CImageFile file;  // else the file's image, as it is
 
     bool Drawn() const { return !own.isNull() || file.IsLoaded(); }
     void Draw(QPainter& painter, int x, int y) const {
@@ -66,8 +66,9 @@ KeptPicture Picture(const QString& path, const QString& fileName, qreal ratio) {
     if (IsProgramPicture(path, fileName)) {
         const QString drawing =
             QStringLiteral(":/pictures/") + QFileInfo(fileName).completeBaseName() + ".svg";
-        picture.own = RenderSvg(drawing, QImageReader(QStringLiteral(":/pictures/") + fileName).size(),
-                                ratio, Qt::white);
+        picture.own =
+            RenderSvg(drawing, QImageReader(QStringLiteral(":/pictures/") + fileName).size(), ratio,
+                      Qt::white);
     }
     if (picture.own.isNull())
         picture.file.Load(path);

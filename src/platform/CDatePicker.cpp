@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <algorithm>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace zel {
 
@@ -42,16 +42,25 @@ bool HandlePickerKey(QDateTimeEdit* edit, QLineEdit* line, QKeyEvent* event) {
             const auto parts = Parts(line->text());
             if (parts.isEmpty())
                 return false;
-            const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            const int at =
+                line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
             int current = 0;
             while (current + 1 < parts.size() && parts[current + 1].first <= at)
                 ++current;
             int next = current;
             switch (event->key()) {
-                case Qt::Key_Left: next = std::max(0, current - 1); break;
-                case Qt::Key_Right: next = std::min<int>(parts.size() - 1, current + 1); break;
-                case Qt::Key_Home: next = 0; break;
-                default: next = static_cast<int>(parts.size()) - 1; break;
+                case Qt::Key_Left:
+                    next = std::max(0, current - 1);
+                    break;
+                case Qt::Key_Right:
+                    next = std::min<int>(parts.size() - 1, current + 1);
+                    break;
+                case Qt::Key_Home:
+                    next = 0;
+                    break;
+                default:
+                    next = static_cast<int>(parts.size()) - 1;
+                    break;
             }
             // Selected in the line, not through the picker, which would take what was typed into
             // the part being left as the new value at once.

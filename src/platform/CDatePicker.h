@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QTimeEdit>
 
-
 class QLineEdit;
 
 namespace zel {

@@ -1,12 +1,12 @@
 #include "store/StoreVolume.h"
 
+#include <openssl/evp.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryFile>
-#include <openssl/evp.h>
 
 #include <filesystem>
 #include <memory>
@@ -61,8 +61,9 @@ bool SyncFolder(const QString& folder) {
 // being built, its journal and its checksum.
 void RemoveStaleTemporaries(const QString& path) {
     const QFileInfo info(path);
-    const QRegularExpression own(QStringLiteral("^%1(\\.sha256)?\\.[A-Za-z0-9]{6}\\.tmp(-journal)?$")
-                                     .arg(QRegularExpression::escape(info.fileName())));
+    const QRegularExpression own(
+        QStringLiteral("^%1(\\.sha256)?\\.[A-Za-z0-9]{6}\\.tmp(-journal)?$")
+            .arg(QRegularExpression::escape(info.fileName())));
     QDir folder = info.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (own.match(name).hasMatch())
@@ -221,8 +222,8 @@ bool StoreVolume::Commit(QString* error) {
     QTemporaryFile sum(checksum + QStringLiteral(".XXXXXX.tmp"));
     sum.setAutoRemove(false);
     if (!sum.open())
-        return fail(QStringLiteral("%1: cannot be written (%2)")
-                        .arg(Native(checksum), sum.errorString()));
+        return fail(
+            QStringLiteral("%1: cannot be written (%2)").arg(Native(checksum), sum.errorString()));
     const QString sumTemp = sum.fileName();
     const QByteArray line = ChecksumLine(*digest, path_);
     const bool written = sum.write(line) == line.size() && sum.flush();

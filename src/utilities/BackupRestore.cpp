@@ -33,7 +33,7 @@ using detail::VolumeDb;
 using detail::VolumeFailure;
 using detail::WriteVolume;
 
-constexpr UserDb kRestoreOrder[] = {UserDb::UpperA, UserDb::LowerA, UserDb::UpperB,
+constexpr UserDb kRestoreOrder[] = {UserDb::UpperA, UserDb::LowerA,  UserDb::UpperB,
                                     UserDb::LowerB, UserDb::Aerobic, UserDb::Food};
 
 void EndOnError(UtilityHost& host, const QString& status) {
@@ -64,7 +64,8 @@ QString MountReason(VolumeFileCheck check, const QString& mountError) {
     if (mountError.contains(QLatin1String("is not a Zelmora data file")))
         return QStringLiteral("the file is not a Zelmora backup");
     if (mountError.contains(QLatin1String("unknown format version"))) {
-        static const QRegularExpression kVersion(QStringLiteral("unknown format version \\((\\d+)\\)"));
+        static const QRegularExpression kVersion(
+            QStringLiteral("unknown format version \\((\\d+)\\)"));
         if (kVersion.match(mountError).hasMatch())
             return QStringLiteral("the file was written by a newer Zelmora");
     }
@@ -90,8 +91,8 @@ QString BackupPath(const QString& documentsDir, const QString& displayName, cons
 
 QString SafetyCopyPath(const QString& documentsDir, const QString& displayName, const QString& kind,
                        const QDateTime& now) {
-    const QString stem = displayName + QLatin1Char('.') + kind + QLatin1Char('-') +
-                         now.toString(kStampFormat);
+    const QString stem =
+        displayName + QLatin1Char('.') + kind + QLatin1Char('-') + now.toString(kStampFormat);
     const QDir dir(documentsDir);
     for (int n = 1;; ++n) {
         const QString path = dir.filePath(
@@ -113,8 +114,8 @@ QStringList SafetyCopies(const QString& documentsDir, const QString& displayName
     for (const QString& name : QDir(documentsDir).entryList(QDir::Files)) {
         const QRegularExpressionMatch m = pattern.match(name);
         if (m.hasMatch())
-            found.push_back({m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(),
-                             name});
+            found.push_back(
+                {m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), name});
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.stamp != b.stamp ? a.stamp < b.stamp : a.n < b.n;
@@ -185,8 +186,9 @@ bool Restore(RecordStore& store, const CurrentUser& user, const QString& documen
     // It stays mounted, in one read transaction, so that the records copied are those checked.
     const QString mountText = QStringLiteral("Error mounting file volume.  Be sure the '") +
                               display +
-                              QStringLiteral(".zel' file is in the My Documents folder of "
-                                             "your Pocket PC.");
+                              QStringLiteral(
+                                  ".zel' file is in the My Documents folder of "
+                                  "your Pocket PC.");
     if (!QFileInfo(path).isFile()) {
         host.Message(mountText + QLatin1Char('\n') + ShownPath(path));
         host.SetPos(0);

@@ -1,7 +1,7 @@
 #include "utilities/Compact.h"
 
-#include <QStringList>
 #include <sqlite3.h>
+#include <QStringList>
 
 #include <array>
 #include <optional>

@@ -144,10 +144,7 @@ void AppendField(QString& out, const StoreRecord& r, const CsvColumn& c, bool qu
 }
 
 const StoreRecord* StrengthSource(const StoreRecord* a, const StoreRecord* b, CsvSource source) {
-    return source == CsvSource::StrengthA   ? a
-           : source == CsvSource::StrengthB ? b
-           : a                              ? a
-                                            : b;
+    return source == CsvSource::StrengthA ? a : source == CsvSource::StrengthB ? b : a ? a : b;
 }
 
 // The 28 columns of one exercise slot: start time to minute 20.

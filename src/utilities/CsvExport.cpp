@@ -175,8 +175,8 @@ void WriteStrengthFile(StoreDatabase& a, StoreDatabase& b, bool second, CsvFile&
             else if (*kb < *ka)
                 takeA = false;
         }
-        file.Write(lines.Strength(takeA ? &wa.Record() : nullptr, takeB ? &wb.Record() : nullptr,
-                                  second));
+        file.Write(
+            lines.Strength(takeA ? &wa.Record() : nullptr, takeB ? &wb.Record() : nullptr, second));
         host.StepIt();
         ok = (!takeA || wa.Next()) && (!takeB || wb.Next());
     }

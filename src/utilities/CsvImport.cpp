@@ -89,9 +89,9 @@ private:
 };
 
 Refusal MealsRefusal(const DayVisit& v, const Refusal& why) {
-    return Refusal{QStringLiteral("%1: Date '%2' %3.")
-                       .arg(Where(v.file, v.line), v.date.toString(QStringLiteral("M/d/yyyy")),
-                            why.text)};
+    return Refusal{
+        QStringLiteral("%1: Date '%2' %3.")
+            .arg(Where(v.file, v.line), v.date.toString(QStringLiteral("M/d/yyyy")), why.text)};
 }
 
 }  // namespace

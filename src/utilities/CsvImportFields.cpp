@@ -145,8 +145,9 @@ std::optional<QString> ParseField(FileKind kind, const CsvColumn& c, const QStri
             const Range range = RangeOf(kind, c).value_or(Range{0, 65535});
             if (*v < range.lower || *v > range.upper)
                 return OutOfRange(range);
-            record.AddProp(whole ? StoreProperty::MakeUInt16(c.ident, static_cast<std::uint16_t>(*v))
-                                 : StoreProperty::MakeDouble(c.ident, *v));
+            record.AddProp(whole
+                               ? StoreProperty::MakeUInt16(c.ident, static_cast<std::uint16_t>(*v))
+                               : StoreProperty::MakeDouble(c.ident, *v));
             return std::nullopt;
         }
         case CsvFormat::Text:
@@ -192,8 +193,9 @@ std::optional<QDate> ParseDateText(const QString& text, QString* why) {
         return std::nullopt;
     }
     if (DayKey(d) == SeedDayKey()) {
-        *why = QStringLiteral("is the day Zelmora keeps for its own first record in every log, "
-                              "never a day of yours");
+        *why = QStringLiteral(
+            "is the day Zelmora keeps for its own first record in every log, "
+            "never a day of yours");
         return std::nullopt;
     }
     return d;
@@ -239,10 +241,11 @@ std::optional<Refusal> ParseLine(FileKind kind, const QString& file, int line,
             continue;
         if (kind == FileKind::Strength) {
             if (const auto set = SetOf(c.ident);
-                set && std::find(patch.sets.begin(), patch.sets.end(), set->first) ==
-                           patch.sets.end())
+                set &&
+                std::find(patch.sets.begin(), patch.sets.end(), set->first) == patch.sets.end())
                 patch.sets.push_back(set->first);
-        } else if (c.slot > 0 && std::find(usedSlots.begin(), usedSlots.end(), c.slot) == usedSlots.end()) {
+        } else if (c.slot > 0 &&
+                   std::find(usedSlots.begin(), usedSlots.end(), c.slot) == usedSlots.end()) {
             usedSlots.push_back(c.slot);
         }
     }
@@ -253,7 +256,8 @@ std::optional<Refusal> ParseLine(FileKind kind, const QString& file, int line,
         const auto set = kind == FileKind::Strength ? SetOf(c.ident) : std::nullopt;
         const bool held =
             set ? std::find(patch.sets.begin(), patch.sets.end(), set->first) != patch.sets.end()
-                : c.slot > 0 && std::find(usedSlots.begin(), usedSlots.end(), c.slot) != usedSlots.end();
+                : c.slot > 0 &&
+                      std::find(usedSlots.begin(), usedSlots.end(), c.slot) != usedSlots.end();
         if (held)
             patch.props.AddProp(StoreProperty::MakeText(c.ident, QString()));
     }

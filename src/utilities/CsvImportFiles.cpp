@@ -175,19 +175,19 @@ std::optional<Refusal> WalkStrength(const CsvFile& first, const CsvFile& second,
         DayPatch pb;
         for (const DataLines* lines : {&a, &b}) {
             const std::vector<CsvColumn>& columns = StrengthColumns(lines == &b);
-            for (auto [source, patch] : {std::pair{CsvSource::StrengthA, &pa},
-                                         std::pair{CsvSource::StrengthB, &pb}}) {
+            for (auto [source, patch] :
+                 {std::pair{CsvSource::StrengthA, &pa}, std::pair{CsvSource::StrengthB, &pb}}) {
                 if (auto r = ParseLine(FileKind::Strength, lines->Name(), lines->Line(), header,
                                        lines->Fields(), columns, source, *patch))
                     return r;
             }
         }
         // Both records of the day, as the pages make them, even when one has nothing.
-        if (auto r = visit({upper ? UserDb::UpperA : UserDb::LowerA, *date, &pa, a.Name(),
-                            a.Line()}))
+        if (auto r =
+                visit({upper ? UserDb::UpperA : UserDb::LowerA, *date, &pa, a.Name(), a.Line()}))
             return r;
-        if (auto r = visit({upper ? UserDb::UpperB : UserDb::LowerB, *date, &pb, a.Name(),
-                            a.Line()}))
+        if (auto r =
+                visit({upper ? UserDb::UpperB : UserDb::LowerB, *date, &pb, a.Name(), a.Line()}))
             return r;
     }
 }
@@ -218,8 +218,8 @@ std::optional<Refusal> WalkSingle(const CsvFile& file, FileKind kind, const Visi
         if (auto r = ParseLine(kind, file.name, lines.Line(), header, lines.Fields(), columns,
                                CsvSource::Record, patch))
             return r;
-        if (auto r = visit({food ? UserDb::Food : UserDb::Aerobic, *date, &patch, file.name,
-                            lines.Line()}))
+        if (auto r = visit(
+                {food ? UserDb::Food : UserDb::Aerobic, *date, &patch, file.name, lines.Line()}))
             return r;
     }
 }

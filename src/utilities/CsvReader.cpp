@@ -22,9 +22,8 @@ bool IsLineEnd(char c) {
 QStringDecoder DecoderFor(QByteArrayView bytes) {
     const auto flags =
         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
-    return QStringDecoder(StartsWithUtf8Mark(bytes) ? QStringConverter::Utf8
-                                                    : QStringConverter::System,
-                          flags);
+    return QStringDecoder(
+        StartsWithUtf8Mark(bytes) ? QStringConverter::Utf8 : QStringConverter::System, flags);
 }
 
 }  // namespace
@@ -64,8 +63,9 @@ bool CsvReader::Next(QStringList& fields) {
         pos_ += b[pos_] == kCr && pos_ + 1 < n && b[pos_ + 1] == kLf ? 2 : 1;
     }
     const auto noEnd = [this] {
-        return Fail(QStringLiteral("the file ends inside this line, which has no line break at "
-                                   "its end: the file may be cut off"));
+        return Fail(
+            QStringLiteral("the file ends inside this line, which has no line break at "
+                           "its end: the file may be cut off"));
     };
     for (;;) {
         if (fields.size() >= kMaxFields)

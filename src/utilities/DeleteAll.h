@@ -1,7 +1,7 @@
 // Delete all: the default user's six day databases and seventeen of the named lists go, in one
 // transaction, after a typed "yes" and a safety copy of that user's data and of the lists
-// ("Default.before-delete-<time>.zel" in the documents folder). The course list, the user list and the
-// other users' data stay. The program ends afterwards, so that the next start builds blank
+// ("Default.before-delete-<time>.zel" in the documents folder). The course list, the user list and
+// the other users' data stay. The program ends afterwards, so that the next start builds blank
 // databases.
 #pragma once
 

@@ -33,8 +33,9 @@ void SaveUtilitiesScreenshots(ISceneWindow& main) {
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_utilitiesHelp"), utilities.HelpText(),
             false);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_restore"),
-            RestoreConfirmText(main.User().DisplayName(),
-                               BackupPath(main.Window().Env().folders.documents, main.User().DisplayName())),
+            RestoreConfirmText(
+                main.User().DisplayName(),
+                BackupPath(main.Window().Env().folders.documents, main.User().DisplayName())),
             false);
     Picture(main, &utilities, QStringLiteral("CConfirmDlg_deleteAll"), DeleteAllConfirmText(),
             true);

@@ -347,8 +347,9 @@ ImportOutcome ImportVersion1(RecordStore& store, const CurrentUser& user, Utilit
         host.SetRange(0, 100);
         host.SetPos(100);
         host.SetStatus(QStringLiteral("No prior data to import"));
-        host.Message(QStringLiteral("The prior Zelmora data on your device holds no entries, so "
-                                    "there was nothing to import.  It has been removed."));
+        host.Message(
+            QStringLiteral("The prior Zelmora data on your device holds no entries, so "
+                           "there was nothing to import.  It has been removed."));
         return ImportOutcome::Imported;
     }
     for (const Loop& loop : Loops()) {

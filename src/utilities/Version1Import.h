@@ -29,7 +29,6 @@ inline constexpr std::array<const char*, 4> kVersion1Databases = {"ZelUpperBody"
 // The notes written for a version-1 record without notes (a small n, unlike the pages').
 inline constexpr const char* kImportNotesDefault = "<Click to add notes>";
 
-
 enum class ImportPass { StrengthA, StrengthB, Aerobic, Food };
 
 enum class Convert : std::uint8_t {

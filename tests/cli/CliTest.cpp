@@ -319,8 +319,9 @@ TEST(Cli, ExportCsvAndImportCsv) {
         EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
         EXPECT_EQ(r.err.count("Not all databases were exported due to insufficient entries.\n"), 2)
             << r.err.toStdString();
-        EXPECT_TRUE(r.err.endsWith("Not every log was exported: the files do not hold all of the "
-                                   "user's data.\n"))
+        EXPECT_TRUE(
+            r.err.endsWith("Not every log was exported: the files do not hold all of the "
+                           "user's data.\n"))
             << r.err.toStdString();
     }
 

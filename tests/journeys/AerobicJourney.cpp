@@ -1,8 +1,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QImage>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QImage>
 #include <QLineEdit>
 
 #include "aerobic/AerobicRecords.h"

@@ -19,8 +19,9 @@ protected:
     void SetUp() override {
         Seed(DataDir(), [](RecordStore& store) {
             test::CreateUserDbs(store);
-            AddRecord(store, UserDbName(UserDb::UpperA),
-                      Completed(kToday, 30, {StoreProperty::MakeText(1132, QStringLiteral("bench"))}));
+            AddRecord(
+                store, UserDbName(UserDb::UpperA),
+                Completed(kToday, 30, {StoreProperty::MakeText(1132, QStringLiteral("bench"))}));
         });
         Start();
     }

@@ -51,7 +51,8 @@ TEST_F(CalendarTaps, ADayWithOneWorkoutOpensItsPageOnThatDay) {
     TapDay(kUpperOnly.day());
     EXPECT_TRUE(WaitFor([this] { return ShownTab() == static_cast<int>(Tab::UpperBody); }));
     EXPECT_TRUE(Main().Page(Tab::UpperBody)->isVisible());
-    EXPECT_TRUE(ShownNotes().contains(QStringLiteral("bench"))) << ShownNotes().join('|').toStdString();
+    EXPECT_TRUE(ShownNotes().contains(QStringLiteral("bench")))
+        << ShownNotes().join('|').toStdString();
 
     // A day without a workout does nothing.
     ClickTab(Main(), static_cast<int>(Tab::Calendar));
@@ -77,7 +78,8 @@ TEST_F(CalendarTaps, ADayWithTwoKindsAsksWhichAndCancelStaysOnTheCalendar) {
     Answer([](QWidget* dialog) {
         auto* list = All<QListWidget>(dialog).value(0);
         ASSERT_NE(list, nullptr);
-        QListWidgetItem* aerobic = list->findItems(QStringLiteral("Aerobic"), Qt::MatchExactly).value(0);
+        QListWidgetItem* aerobic =
+            list->findItems(QStringLiteral("Aerobic"), Qt::MatchExactly).value(0);
         ASSERT_NE(aerobic, nullptr);
         Click(list->viewport(), list->visualItemRect(aerobic).center());
         ClickButton(dialog, QStringLiteral("OK"));
@@ -85,7 +87,8 @@ TEST_F(CalendarTaps, ADayWithTwoKindsAsksWhichAndCancelStaysOnTheCalendar) {
     TapDay(kTwoKinds.day());
     ASSERT_TRUE(AllAnswered());
     EXPECT_TRUE(WaitFor([this] { return ShownTab() == static_cast<int>(Tab::Aerobic); }));
-    EXPECT_TRUE(ShownNotes().contains(QStringLiteral("5k"))) << ShownNotes().join('|').toStdString();
+    EXPECT_TRUE(ShownNotes().contains(QStringLiteral("5k")))
+        << ShownNotes().join('|').toStdString();
 }
 
 }  // namespace

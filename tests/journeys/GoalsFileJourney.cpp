@@ -14,7 +14,9 @@ namespace zel::journey {
 namespace {
 
 // Line ends and a non-breaking blank that the field would give back changed.
-const QByteArray kStored = "Squat 140\r\nRun\xC2\xA0" "5k\r\n";
+const QByteArray kStored =
+    "Squat 140\r\nRun\xC2\xA0"
+    "5k\r\n";
 
 class GoalsFile : public Journey {
 protected:

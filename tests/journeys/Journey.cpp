@@ -8,8 +8,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>

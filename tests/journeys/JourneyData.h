@@ -21,8 +21,7 @@ inline void Seed(const QString& dataDir, const std::function<void(RecordStore&)>
 }
 
 // A completed workout of some minutes on a day (upper or lower body A, or aerobic slot 1).
-inline StoreRecord Completed(const QDate& day, int minutes,
-                             std::vector<StoreProperty> more = {}) {
+inline StoreRecord Completed(const QDate& day, int minutes, std::vector<StoreProperty> more = {}) {
     more.push_back(StoreProperty::MakeInt32(105, 1));
     more.push_back(StoreProperty::MakeUInt16(104, static_cast<std::uint16_t>(minutes)));
     return test::Day(day, std::move(more));

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialogs/IMainWindow.h"
 #include "journeys/Journey.h"
 #include "shell/CMainDlg.h"
-#include "dialogs/IMainWindow.h"
 #include "store/CurrentUser.h"
 #include "strength/StrengthRecords.h"
 

@@ -35,8 +35,8 @@ protected:
                 for (int d = 1; d <= 4; ++d)
                     AddRecord(store, UserDbName(UserDb::Food, user),
                               Day(kToday.addDays(-d),
-                                  {StoreProperty::MakeUInt16(1002, user.isEmpty() ? 180 - 5 * d
-                                                                                  : 120 + 9 * d)}));
+                                  {StoreProperty::MakeUInt16(
+                                      1002, user.isEmpty() ? 180 - 5 * d : 120 + 9 * d)}));
             }
             AddRecord(store, UserDbName(UserDb::UpperA), Completed(kDefaultsDay, 30));
             AddRecord(store, UserDbName(UserDb::Aerobic, "Ann"), Completed(kAnnsDay, 45));

@@ -4,11 +4,11 @@
 #include <QListWidget>
 
 #include "journeys/Journey.h"
-#include "utilities/BackupRestore.h"
 #include "shell/CMainDlg.h"
 #include "store/NamedLists.h"
 #include "store/StoreDatabase.h"
 #include "store/Users.h"
+#include "utilities/BackupRestore.h"
 
 namespace zel::journey {
 namespace {

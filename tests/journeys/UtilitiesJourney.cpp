@@ -87,7 +87,8 @@ TEST_F(Utilities, CompactLeavesTheStoreExactlyAsACompactAloneDoes) {
     RecordingHost host;
     ASSERT_TRUE(Compact(*alone, CurrentUser(), host));
 
-    const QString status = RunFromDialog(QStringLiteral("Compact"), [this] { AcknowledgeMessage(); });
+    const QString status =
+        RunFromDialog(QStringLiteral("Compact"), [this] { AcknowledgeMessage(); });
     EXPECT_EQ(messages, QStringList{QStringLiteral("Compact complete!")});
     EXPECT_EQ(status, QString());
     EXPECT_EQ(test::DumpStore(Store()), test::DumpStore(*alone));

@@ -4,13 +4,13 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
 
 #include "shell/SingleInstance.h"
 #include "store/DataFolder.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include "platform/ResourceIds.h"
 
 #include <QCheckBox>

@@ -92,38 +92,17 @@ TEST(Users, NamesThatCannotBeFileNamesAreRefused) {
           QString("Ann."), QString("Ann.before"), QString("Ann.before-restored"),
           QString("before-delete"), longest})
         EXPECT_TRUE(IsAcceptableUserName(good)) << good.toStdString();
-    for (const QString& bad : {QString(),
-                               QString("../Ann"),
-                               QString(".."),
-                               QString("."),
-                               QString("a/b"),
-                               QString("a\\b"),
-                               QString("a:b"),
-                               QString("a*"),
-                               QString("a?"),
-                               QString("say \"hi\""),
-                               QString("<x>"),
-                               QString("a|b"),
-                               QString("tab\there"),
-                               QString("new\nline"),
-                               QString(QChar(0x7F)),
-                               QString(" Ann"),
-                               QString("Ann "),
-                               QString("CON"),
-                               QString("con"),
-                               QString("Prn"),
-                               QString("AUX"),
-                               QString("NUL.txt"),
-                               QString("com1"),
-                               QString("LPT9"),
-                               QString("COM5.tar.gz"),
-                               QString("CON .zel"),
-                               // They would be taken for the safety copies of another user.
-                               QString("Default.before-restore"),
-                               QString("Ann.before-delete"),
-                               QString("Ann.BEFORE-Import"),
-                               QString("Ann.before-restore-2026-12-18T211530"),
-                               longest + "a"})
+    for (const QString& bad :
+         {QString(), QString("../Ann"), QString(".."), QString("."), QString("a/b"),
+          QString("a\\b"), QString("a:b"), QString("a*"), QString("a?"), QString("say \"hi\""),
+          QString("<x>"), QString("a|b"), QString("tab\there"), QString("new\nline"),
+          QString(QChar(0x7F)), QString(" Ann"), QString("Ann "), QString("CON"), QString("con"),
+          QString("Prn"), QString("AUX"), QString("NUL.txt"), QString("com1"), QString("LPT9"),
+          QString("COM5.tar.gz"), QString("CON .zel"),
+          // They would be taken for the safety copies of another user.
+          QString("Default.before-restore"), QString("Ann.before-delete"),
+          QString("Ann.BEFORE-Import"), QString("Ann.before-restore-2026-12-18T211530"),
+          longest + "a"})
         EXPECT_FALSE(IsAcceptableUserName(bad)) << bad.toStdString();
 }
 

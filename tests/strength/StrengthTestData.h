@@ -12,8 +12,6 @@
 #include "strength/StrengthRecords.h"
 #include "support/QtPrinters.h"
 
-
-
 namespace zel::test {
 
 // The first sets of a group; the rest stay empty.

@@ -84,8 +84,7 @@ TEST(Backup, WritesSixDatabasesOfTypeZeroPropertyForPropertyIntoDisplayNameDotZe
 
         const QString file = docs.file((user.isEmpty() ? "Default" : user) + ".zel");
         const QString name = QFileInfo(file).fileName();
-        EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files),
-                  (QStringList{name, name + ".sha256"}));
+        EXPECT_EQ(QDir(docs.path()).entryList(QDir::Files), (QStringList{name, name + ".sha256"}));
         // In sha256sum's format, so that "sha256sum -c" checks it too.
         EXPECT_EQ(FileBytes(file + ".sha256"),
                   QCryptographicHash::hash(FileBytes(file), QCryptographicHash::Sha256).toHex() +
@@ -522,8 +521,9 @@ TEST(Restore, KeepsTheLastFiveDatedCopiesOfEachUserAndNeverOverwritesOne) {
     RecordingHost backup;
     ASSERT_TRUE(Backup(t.store(), CurrentUser(), docs.path(), backup));
     // Copies that are not this user's restore copies.
-    for (const char* name : {"Default.before-restore.zel", "Default.before-delete-2020-01-01T000000.zel",
-                             "Ann.before-restore-2020-01-01T000000.zel"}) {
+    for (const char* name :
+         {"Default.before-restore.zel", "Default.before-delete-2020-01-01T000000.zel",
+          "Ann.before-restore-2020-01-01T000000.zel"}) {
         QFile f(docs.file(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("kept");
@@ -555,8 +555,9 @@ TEST(Restore, KeepsTheLastFiveDatedCopiesOfEachUserAndNeverOverwritesOne) {
     auto last = StoreVolume::Mount(docs.file(made.last()), &error);
     ASSERT_TRUE(last) << error.toStdString();
     EXPECT_EQ(ReadAll(last->Store(), "BkFood").size(), 4u + 1u);
-    for (const char* name : {"Default.before-restore.zel", "Default.before-delete-2020-01-01T000000.zel",
-                             "Ann.before-restore-2020-01-01T000000.zel"})
+    for (const char* name :
+         {"Default.before-restore.zel", "Default.before-delete-2020-01-01T000000.zel",
+          "Ann.before-restore-2020-01-01T000000.zel"})
         EXPECT_EQ(FileBytes(docs.file(name)), QByteArray("kept")) << name;
     EXPECT_FALSE(QFile::exists(docs.file(made[0] + ".sha256")));
 }

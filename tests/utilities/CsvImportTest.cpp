@@ -88,7 +88,9 @@ private:
     double Quarter(double upper) {
         return Chance(10) ? upper : Int(0, static_cast<int>(upper * 4)) / 4.0;
     }
-    std::uint16_t U16(int upper) { return static_cast<std::uint16_t>(Chance(10) ? upper : Int(0, upper)); }
+    std::uint16_t U16(int upper) {
+        return static_cast<std::uint16_t>(Chance(10) ? upper : Int(0, upper));
+    }
 
     void AddSets(StoreRecord& r, int group) {
         const int sets = Int(1, kSetsPerGroup);
@@ -189,7 +191,8 @@ private:
         const int meals = Int(1, kMaxMeals);
         int minutes = Int(0, 120);
         for (int m = 1; m <= meals; ++m) {
-            r.AddProp(P::MakeFileTime(MealTimeIdent(m), TimeOfDayValue(minutes / 60, minutes % 60)));
+            r.AddProp(
+                P::MakeFileTime(MealTimeIdent(m), TimeOfDayValue(minutes / 60, minutes % 60)));
             minutes = std::min(minutes + Int(0, 90), 23 * 60 + 59);
             for (int item = 0; item < 4; ++item) {
                 if (Chance(80))
@@ -335,12 +338,13 @@ TEST(CsvImport, MergesIntoTheDaysThatExist) {
         for (int d = 0; d < 2; ++d) {
             std::vector<StoreProperty> props;
             if (db == UserDb::UpperA)
-                props = {P::MakeText(106, "Fly"), P::MakeText(107, "8"),
-                         P::MakeText(116, "Dips"), P::MakeDouble(118, 40)};
+                props = {P::MakeText(106, "Fly"), P::MakeText(107, "8"), P::MakeText(116, "Dips"),
+                         P::MakeDouble(118, 40)};
             AddRecord(t.store(), UserDbName(db), Day(day.addDays(d), props));
         }
     }
-    std::vector<StoreProperty> food = Meals({{12, "Fish"}, {13, "Rice"}, {19, "Soup"}, {21, "Nuts"}});
+    std::vector<StoreProperty> food =
+        Meals({{12, "Fish"}, {13, "Rice"}, {19, "Soup"}, {21, "Nuts"}});
     food.push_back(P::MakeDouble(1003, 18.5));
     AddRecord(t.store(), UserDbName(UserDb::Food), Day(day, food));
     const QString dir = Folder(t, "csv");
@@ -362,7 +366,8 @@ TEST(CsvImport, MergesIntoTheDaysThatExist) {
     annFood.push_back(P::MakeUInt16(1002, 170));
     annFood.push_back(P::MakeDouble(1003, 20));
     AddRecord(t.store(), UserDbName(UserDb::Food, "Ann"), Day(day, annFood));
-    AddRecord(t.store(), UserDbName(UserDb::Food, "Ann"), Day(day.addDays(5), Meals({{8, "Kept"}})));
+    AddRecord(t.store(), UserDbName(UserDb::Food, "Ann"),
+              Day(day.addDays(5), Meals({{8, "Kept"}})));
 
     const CurrentUser ann = NamedUser("Ann");
     const auto before = test::Snapshot(t.store(), "Ann");
@@ -387,9 +392,9 @@ TEST(CsvImport, MergesIntoTheDaysThatExist) {
     EXPECT_EQ(b[1].TextAt(306), "Row");
 
     const StoreRecord foodDay = FoodRecordOf(t.store(), "Ann", day);
-    EXPECT_EQ(MealTimes(foodDay), (QStringList{"7:00 Eggs", "9:00 Oats", "12:00 Fish", "13:00 Rice",
-                                              "15:00 Apple", "18:00 Pasta", "19:00 Soup",
-                                              "21:00 Nuts"}));
+    EXPECT_EQ(MealTimes(foodDay),
+              (QStringList{"7:00 Eggs", "9:00 Oats", "12:00 Fish", "13:00 Rice", "15:00 Apple",
+                           "18:00 Pasta", "19:00 Soup", "21:00 Nuts"}));
     EXPECT_EQ(foodDay.UInt16At(1002), 170);
     EXPECT_EQ(foodDay.DoubleAt(1003), 18.5);
     EXPECT_EQ(MealTimes(FoodRecordOf(t.store(), "Ann", day.addDays(5))), QStringList{"8:00 Kept"});
@@ -461,11 +466,11 @@ void MakeExportedUser(RecordStore& store) {
     for (const QString& db : {UserDbName(UserDb::UpperA), UserDbName(UserDb::UpperB),
                               UserDbName(UserDb::LowerA), UserDbName(UserDb::LowerB)}) {
         for (int d = 1; d <= 2; ++d)
-            AddRecord(store, db,
-                      Day({2026, 4, d},
-                          {P::MakeInt32(kIdCompleted, 1), P::MakeUInt16(kIdStartHour, 7),
-                           P::MakeText(106, "Bench"), P::MakeDouble(108, 80),
-                           P::MakeText(306, "Row"), P::MakeText(406, "Dips")}));
+            AddRecord(
+                store, db,
+                Day({2026, 4, d}, {P::MakeInt32(kIdCompleted, 1), P::MakeUInt16(kIdStartHour, 7),
+                                   P::MakeText(106, "Bench"), P::MakeDouble(108, 80),
+                                   P::MakeText(306, "Row"), P::MakeText(406, "Dips")}));
     }
     AddRecord(store, UserDbName(UserDb::Aerobic),
               Day({2026, 4, 1}, {P::MakeText(701, "Run"), P::MakeUInt16(723, 140),
@@ -580,7 +585,8 @@ TEST(CsvImport, ReadsTheFilesAsASpreadsheetSavesThem) {
     const std::vector<std::pair<const char*, std::function<QByteArray(QByteArray)>>> cases = {
         {"CR LF line ends",
          [](QByteArray b) { return b.replace("\"\r", "\"\r\n").replace(",\r", ",\r\n"); }},
-        {"LF line ends", [](QByteArray b) { return b.replace("\"\r", "\"\n").replace(",\r", ",\n"); }},
+        {"LF line ends",
+         [](QByteArray b) { return b.replace("\"\r", "\"\n").replace(",\r", ",\n"); }},
         {"the extra field in quotes", [](QByteArray b) { return b.replace(",\r", ",\"\"\r"); }},
         {"no extra field", [](QByteArray b) { return b.replace(",\r", "\r"); }},
         {"a UTF-8 mark", [](QByteArray b) { return "\xEF\xBB\xBF" + b; }},
@@ -648,8 +654,7 @@ TEST(CsvImport, ReadsOnlyRegularFilesUpToTheLimit) {
 
 TEST(CsvImport, ReadsTheLinesOfBothForms) {
     const std::vector<std::pair<QByteArray, std::vector<QStringList>>> good = {
-        {"\"a\",\"b,\"\"c\"\"\"\r\"\",\"x\ny\rz\",\r",
-         {{"a", "b,\"c\""}, {"", "x\ny\rz", ""}}},
+        {"\"a\",\"b,\"\"c\"\"\"\r\"\",\"x\ny\rz\",\r", {{"a", "b,\"c\""}, {"", "x\ny\rz", ""}}},
         {"a,b c,\"d\"\"\"\n,7.5\r\n\n\"\"\r", {{"a", "b c", "d\""}, {"", "7.5"}, {""}}},
         // A mark after a line end is a character of the field; at the start it names UTF-8.
         {"\"a\r\xEF\xBB\xBF\"\r", {{QStringLiteral("a\r\uFEFF")}}},
@@ -675,7 +680,8 @@ TEST(CsvImport, ReadsTheLinesOfBothForms) {
         {"\"a\"\r\"b\r", 2, "a quote is not closed"},
         {"\"a\"\r\xC3", 2, "a character is not in the system's encoding"},
         {"\xEF\xBB\xBF\xFF\n", 1, "a character is not UTF-8"},
-        {QByteArray(CsvReader::kMaxFields + 1, ',') + "\n", 1, "the line has more than 1024 fields"},
+        {QByteArray(CsvReader::kMaxFields + 1, ',') + "\n", 1,
+         "the line has more than 1024 fields"},
     };
     for (const auto& [bytes, line, reason] : broken) {
         SCOPED_TRACE(bytes.left(20).toStdString());

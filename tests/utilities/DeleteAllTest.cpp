@@ -97,7 +97,8 @@ TEST(DeleteAll, DeletesTheDefaultUsersDataAndSeventeenListsAfterSavingThem) {
     const QStringList fresh = ReadListItems(t.store(), "ZelCarbList");
     ASSERT_FALSE(fresh.contains("Spelt"));
     ASSERT_TRUE(QFile::rename(docs.filePath(copy), docs.filePath("Default.zel")));
-    ASSERT_TRUE(QFile::rename(docs.filePath(copy + ".sha256"), docs.filePath("Default.zel.sha256")));
+    ASSERT_TRUE(
+        QFile::rename(docs.filePath(copy + ".sha256"), docs.filePath("Default.zel.sha256")));
     RecordingHost dataOnly;
     dataOnly.AnswerOk();
     dataOnly.AnswerCancel();

@@ -195,8 +195,8 @@ TEST(UtilitiesFaultLoop, RestoreWithTheListsReplacesThemWithTheDataOrNone) {
     FaultAction a;
     a.prepare = [safety](FaultWorld& w) {
         FillUser(*w.store, QString());
-        ASSERT_TRUE(CreateListIfMissing(*w.store, QStringLiteral("ZelCarbList"),
-                                        {QStringLiteral("Oats")}));
+        ASSERT_TRUE(
+            CreateListIfMissing(*w.store, QStringLiteral("ZelCarbList"), {QStringLiteral("Oats")}));
         QString path, error;
         ASSERT_TRUE(TakeSafetyCopy(*w.store, QString(), w.dir, kBeforeDelete, kEarlier, &path,
                                    &error, true));
@@ -227,8 +227,7 @@ TEST(UtilitiesFaultLoop, TakeSafetyCopyKeepsTheEarlierCopiesWhole) {
     a.prepare = [](FaultWorld& w) {
         FillUser(*w.store, kAnn);
         QString path, error;
-        ASSERT_TRUE(
-            TakeSafetyCopy(*w.store, kAnn, w.dir, kBeforeImport, kEarlier, &path, &error));
+        ASSERT_TRUE(TakeSafetyCopy(*w.store, kAnn, w.dir, kBeforeImport, kEarlier, &path, &error));
         AddDay(*w.store, kAnn, kDay.addDays(2));
     };
     a.run = [](FaultWorld& w, QString* error) {
@@ -344,15 +343,18 @@ TEST(UtilitiesFaultLoop, CompactRoutinesAndVacuum) {
 TEST(UtilitiesFaultLoop, ExportFamiliesKeepTheirCompactOnlyWithTheirFiles) {
     using Family = std::function<void(RecordStore&, const QString&, UtilityHost&, QStringList*)>;
     const std::tuple<const char*, QStringList, Family> cases[] = {
-        {"upper body", {kCsvUpper, kCsvUpper2},
+        {"upper body",
+         {kCsvUpper, kCsvUpper2},
          [](RecordStore& s, const QString& docs, UtilityHost& h, QStringList* n) {
              ExportStrengthCsv(s, CurrentUser(), BodyRegion::Upper, docs, h, n);
          }},
-        {"aerobic", {kCsvAerobic},
+        {"aerobic",
+         {kCsvAerobic},
          [](RecordStore& s, const QString& docs, UtilityHost& h, QStringList* n) {
              ExportAerobicCsv(s, CurrentUser(), docs, h, n);
          }},
-        {"food", {kCsvFood},
+        {"food",
+         {kCsvFood},
          [](RecordStore& s, const QString& docs, UtilityHost& h, QStringList* n) {
              ExportFoodCsv(s, CurrentUser(), docs, h, n);
          }},

@@ -273,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stops,
 TEST(Version1Import, EmptyVersion1DatabasesCountAsImportedAndAreRemoved) {
     struct Case {
         const char* label;
-        bool withRecords;     // the three others hold their day; else they are missing
-        bool seedInUpper;     // else ZelUpperBody holds no record at all
+        bool withRecords;  // the three others hold their day; else they are missing
+        bool seedInUpper;  // else ZelUpperBody holds no record at all
         QStringList messages;
         int convertedLoops;  // of upper A, lower A, upper B, lower B, aerobic, food
     };

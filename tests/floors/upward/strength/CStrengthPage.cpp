@@ -1,4 +1,4 @@
 #include "strength/CStrengthPage.h"
-#include "strength/StrengthRecords.h"
-#include "store/Clock.h"
 #include "aerobic/CAerobicPage.h"
+#include "store/Clock.h"
+#include "strength/StrengthRecords.h"
