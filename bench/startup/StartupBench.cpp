@@ -1,12 +1,12 @@
 // Start-up: from process start to the first paint of the today page, zelmora on a store of 20
 // years, beside a plain Qt program with a seven-tab QTabWidget, five labels and a button in a
-// QDialog of the same size (startup_tabbed_dialog: the figure to read zelmora against), and a
-// bare QDialog of that size (startup_bare_dialog).
-// Each repetition starts a new process; both print their peak resident set at the first paint
-// (counter peak_rss_kB); the program then closes its window as the close box does.
-// BM_BareDialogWithText_FirstPaint is the same bare dialog with one line of text in a label: what
-// drawing any text adds (the font database, one font, its glyphs). Runs offscreen unless
-// QT_QPA_PLATFORM says otherwise. The repetitions of all programs are interleaved at random
+// QDialog of the same size (startup_bare_dialog --tabbed: the figure to read zelmora against), and
+// a bare QDialog of that size (startup_bare_dialog). Each repetition starts a new process; both
+// print their peak resident set at the first paint (counter peak_rss_kB); the program then closes
+// its window as the close box does. BM_BareDialogWithText_FirstPaint is the same bare dialog with
+// one line of text in a label: what drawing any text adds (the font database, one font, its
+// glyphs). Runs offscreen unless QT_QPA_PLATFORM says otherwise. The repetitions of all programs
+// are interleaved at random
 // (--benchmark_enable_random_interleaving is on unless the command line says otherwise), so that
 // a change in the machine's load falls on every side alike. Run with
 //   startup_bench --benchmark_report_aggregates_only=true
@@ -76,7 +76,7 @@ BENCHMARK(BM_Zelmora_FirstPaint)
     ->Unit(benchmark::kMillisecond);
 
 void BM_TabbedDialog_FirstPaint(benchmark::State& state) {
-    Measure(state, gBinDir + QStringLiteral("/startup_tabbed_dialog"), {});
+    Measure(state, gBinDir + QStringLiteral("/startup_bare_dialog"), {QStringLiteral("--tabbed")});
 }
 BENCHMARK(BM_TabbedDialog_FirstPaint)
     ->Iterations(1)
