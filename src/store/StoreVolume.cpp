@@ -15,9 +15,10 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
+
+#include "store/StoreFileGuards.h"
 
 namespace zel {
 
@@ -40,21 +41,6 @@ bool SyncFile(const QString& path) {
 
 bool StorageFull(const QString& path) {
     return QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable() == 0;
-}
-
-// Makes the rename itself durable.
-bool SyncFolder(const QString& folder) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(folder);
-    return true;
-#else
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#endif
 }
 
 // The temporary files of a backup of this path that a killed program left behind: the volume
@@ -256,7 +242,8 @@ bool StoreVolume::Commit(QString* error) {
                             QFile::encodeName(checksum).toStdString(), ec);
     if (ec)
         QFile::remove(sumTemp);  // the volume is in place; restore checks it in full
-    SyncFolder(QFileInfo(path_).absolutePath());
+    // Makes the rename itself durable.
+    detail::SyncPath(QFileInfo(path_).absolutePath(), true);
     return true;
 }
 
